@@ -1,0 +1,12 @@
+// The internal error: reports a broken invariant of the toolkit with the source file,
+// the line and the name of the operation that found it (code -5050002).
+#pragma once
+
+//! Raises the internal error; never returns.
+[[noreturn]] void OVRAInternalError(const char* sourceFile, long line, const char* operationName);
+
+//! The source name of a toolkit file as it appears in messages: the path from the
+//! toolkit's folder on, without the extension ("kelvo/foundation/OVRAElement").
+const char* OVRASourceName(const char* file);
+
+#define OVRA_INTERNAL_ERROR(operation) OVRAInternalError(__FILE__, __LINE__, (operation))

@@ -1,0 +1,192 @@
+// BRNIDOM: light value wrappers over a Xerces-C DOM. A wrapper holds the node and a
+// counted reference to the document that owns it, so a node stays valid as long as any
+// wrapper of its document lives. A default-made wrapper is null (isNull()).
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+#include <xercesc/util/XercesDefs.hpp>
+
+#include "core/BRNReferenceCount.h"
+#include "core/BRNSmartPointer.h"
+#include "core/I18NString.h"
+
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMNode;
+class DOMNodeList;
+class DOMNamedNodeMap;
+class DOMDocument;
+XERCES_CPP_NAMESPACE_END
+
+class BRNIDOM_Document;
+class BRNIDOM_Element;
+class BRNIDOM_Attr;
+class BRNIDOM_NodeList;
+class BRNIDOM_NamedNodeMap;
+
+//! Owner of one Xerces-C document; released with the last wrapper of the document.
+class BRNIDOM_DocumentHolder : public BRNReferenceCount {
+public:
+    explicit BRNIDOM_DocumentHolder(XERCES_CPP_NAMESPACE::DOMDocument* doc) : m_doc(doc) {}
+    ~BRNIDOM_DocumentHolder() override;
+    XERCES_CPP_NAMESPACE::DOMDocument* get() const { return m_doc; }
+
+private:
+    XERCES_CPP_NAMESPACE::DOMDocument* m_doc;
+};
+
+//! Any node of a document.
+class BRNIDOM_Node {
+public:
+    enum NodeType_e { ELEMENT_NODE = 1, ATTRIBUTE_NODE = 2, TEXT_NODE = 3, CDATA_SECTION_NODE = 4,
+                      COMMENT_NODE = 8, DOCUMENT_NODE = 9 };
+
+    BRNIDOM_Node() = default;
+    BRNIDOM_Node(const BRNSmartPointer<BRNIDOM_DocumentHolder>& doc, XERCES_CPP_NAMESPACE::DOMNode* node)
+        : m_doc(doc), m_node(node) {}
+
+    bool isNull() const { return m_node == nullptr; }
+    int getNodeType() const;
+    I18NString getNodeName() const;
+    I18NString getNodeValue() const;
+    I18NString getLocalName() const;
+    I18NString getNamespaceURI() const;
+    I18NString getPrefix() const;
+    //! The text of the node and of everything below it.
+    I18NString getTextContent() const;
+    void setTextContent(const I18NString& text);
+
+    BRNIDOM_Node getParentNode() const;
+    BRNIDOM_Node getFirstChild() const;
+    BRNIDOM_Node getNextSibling() const;
+    BRNIDOM_NodeList getChildNodes() const;
+    BRNIDOM_NamedNodeMap getAttributes() const;
+    BRNIDOM_Document getOwnerDocument() const;
+    //! Appends `child` (which must belong to the same document) and answers it.
+    BRNIDOM_Node appendChild(const BRNIDOM_Node& child);
+    //! Copies `node` of any document into this node's document (not yet placed).
+    BRNIDOM_Node importNode(const BRNIDOM_Node& node, bool deep) const;
+
+    //! This node as an element; null when it is not one.
+    BRNIDOM_Element toElement() const;
+
+    bool operator==(const BRNIDOM_Node& o) const { return m_node == o.m_node; }
+    bool operator!=(const BRNIDOM_Node& o) const { return m_node != o.m_node; }
+
+    XERCES_CPP_NAMESPACE::DOMNode* xercesNode() const { return m_node; }
+    const BRNSmartPointer<BRNIDOM_DocumentHolder>& holder() const { return m_doc; }
+
+protected:
+    BRNSmartPointer<BRNIDOM_DocumentHolder> m_doc;
+    XERCES_CPP_NAMESPACE::DOMNode* m_node = nullptr;
+};
+
+//! An element node.
+class BRNIDOM_Element : public BRNIDOM_Node {
+public:
+    BRNIDOM_Element() = default;
+    BRNIDOM_Element(const BRNSmartPointer<BRNIDOM_DocumentHolder>& doc, XERCES_CPP_NAMESPACE::DOMNode* node);
+
+    I18NString getTagName() const { return getNodeName(); }
+    //! The attribute's value; the empty text when it is absent.
+    I18NString getAttribute(const I18NString& name) const;
+    bool hasAttribute(const I18NString& name) const;
+    void setAttribute(const I18NString& name, const I18NString& value);
+    void removeAttribute(const I18NString& name);
+    BRNIDOM_Attr getAttributeNode(const I18NString& name) const;
+    //! Elements of that name below this one, in document order.
+    BRNIDOM_NodeList getElementsByTagName(const I18NString& name) const;
+};
+
+//! An attribute node.
+class BRNIDOM_Attr : public BRNIDOM_Node {
+public:
+    using BRNIDOM_Node::BRNIDOM_Node;
+    I18NString getName() const { return getNodeName(); }
+    I18NString getValue() const { return getNodeValue(); }
+    void setValue(const I18NString& value);
+};
+
+//! A live list of nodes.
+class BRNIDOM_NodeList {
+public:
+    BRNIDOM_NodeList() = default;
+    BRNIDOM_NodeList(const BRNSmartPointer<BRNIDOM_DocumentHolder>& doc, XERCES_CPP_NAMESPACE::DOMNodeList* list)
+        : m_doc(doc), m_list(list) {}
+    bool isNull() const { return m_list == nullptr; }
+    uint32_t getLength() const;
+    BRNIDOM_Node item(uint32_t index) const;
+
+private:
+    BRNSmartPointer<BRNIDOM_DocumentHolder> m_doc;
+    XERCES_CPP_NAMESPACE::DOMNodeList* m_list = nullptr;
+};
+
+//! The attributes of an element.
+class BRNIDOM_NamedNodeMap {
+public:
+    BRNIDOM_NamedNodeMap() = default;
+    BRNIDOM_NamedNodeMap(const BRNSmartPointer<BRNIDOM_DocumentHolder>& doc, XERCES_CPP_NAMESPACE::DOMNamedNodeMap* map)
+        : m_doc(doc), m_map(map) {}
+    bool isNull() const { return m_map == nullptr; }
+    uint32_t getLength() const;
+    BRNIDOM_Node item(uint32_t index) const;
+    BRNIDOM_Node getNamedItem(const I18NString& name) const;
+
+private:
+    BRNSmartPointer<BRNIDOM_DocumentHolder> m_doc;
+    XERCES_CPP_NAMESPACE::DOMNamedNodeMap* m_map = nullptr;
+};
+
+//! A document.
+class BRNIDOM_Document : public BRNIDOM_Node {
+public:
+    BRNIDOM_Document() = default;
+    explicit BRNIDOM_Document(const BRNSmartPointer<BRNIDOM_DocumentHolder>& doc);
+
+    //! A new document whose root element has the given name.
+    static BRNIDOM_Document create(const I18NString& rootName);
+
+    BRNIDOM_Element getDocumentElement() const;
+    BRNIDOM_Element createElement(const I18NString& name);
+    BRNIDOM_Node createTextNode(const I18NString& text);
+};
+
+//! Reads documents. Documents never reach the network or the file system through the
+//! parser: no DTD is loaded, no external entity resolved, entity expansion is bounded.
+class BRNIDOM_Parser {
+public:
+    explicit BRNIDOM_Parser(int option = 0);
+    ~BRNIDOM_Parser();
+    BRNIDOM_Parser(const BRNIDOM_Parser&) = delete;
+    BRNIDOM_Parser& operator=(const BRNIDOM_Parser&) = delete;
+
+    //! Parses the file at `path`; non-zero on success.
+    int parse(const char* path);
+    //! Parses `length` bytes of text from memory; non-zero on success.
+    int parse(const char* text, size_t length);
+    //! The document of the last successful parse (null otherwise).
+    BRNIDOM_Document getDocument() const { return m_document; }
+    //! What went wrong in the last failed parse.
+    const I18NString& getErrorText() const { return m_error; }
+
+private:
+    int parseSource(const void* inputSource);
+    int m_option;
+    BRNIDOM_Document m_document;
+    I18NString m_error;
+};
+
+//! Searches and serialisation.
+class BRNIDOM_Helper {
+public:
+    //! The first element of that name at or below `node` in document order; null if none.
+    static BRNIDOM_Element findFirstElement(const BRNIDOM_Node& node, const I18NString& name);
+    //! The first direct child element of that name; null if none.
+    static BRNIDOM_Element findChildElement(const BRNIDOM_Node& node, const I18NString& name);
+    //! Writes the node's XML text (UTF-8) into the stream.
+    static void write(const BRNIDOM_Node& node, std::ostream& out);
+    //! The node's XML text.
+    static I18NString toText(const BRNIDOM_Node& node);
+};
