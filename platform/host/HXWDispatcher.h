@@ -1,7 +1,9 @@
 // HXWDispatcher: the host's process-wide services for providers: the configuration the
 // host installed, and the host's own log. A host installs its configuration before its
-// connections serve requests; lookups then read it under the caller's lock (element
-// wrappers share their document's count, which is not atomic).
+// connections serve requests and keeps it while they do: GetConfiguration hands out a
+// plain pointer. Callers that search the document from several threads serialise their
+// searches (the toolkit's configuration lock does), since the DOM is not made for
+// concurrent use.
 #pragma once
 
 #include <memory>

@@ -1,8 +1,9 @@
 // The host logger. TRZLog hands out one counted logger per component and logger name;
 // a logger records its entries into the sink installed for it, else into the sink
 // installed for every logger, and is off (records nothing) when there is neither.
-// Loggers are shared by every host thread, so their count is atomic (the platform's
-// counted base lets a class count as it needs) and the registry and sinks are locked.
+// Loggers are shared by every host thread: a logger counts itself (the platform's counted
+// base lets a class count as it needs) so that its last release and a lookup of the same
+// name, which would hand it out again, are serialised by the registry's lock.
 #pragma once
 
 #include <atomic>

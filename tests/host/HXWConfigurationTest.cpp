@@ -1,6 +1,7 @@
 // The host configuration read by provider name, from memory and from a file, and the
 // host's installed configuration.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -69,7 +70,7 @@ TEST(HXWConfiguration, FindsProvidersAndTheirParametersFromMemory) {
 
 TEST(HXWConfiguration, FindsProvidersAndTheirParametersFromAFile) {
     const auto path = std::filesystem::temp_directory_path() /
-                      ("kelvo_host_config_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".xml");
+                      ("kelvo_host_config_" + std::to_string(::getpid()) + ".xml");
     { std::ofstream(path) << CONFIG; }
     I18NString error;
     auto config = HXWConfiguration::CreateFromFile(path.c_str(), &error);

@@ -1,6 +1,7 @@
 // The host logger: one logger per component and name, on only with a sink, entries that
 // reach the right sink, and loggers shared by threads.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -77,7 +78,7 @@ TEST_F(TRZLoggerTest, OffWithoutASinkAndEntriesGoToTheSinkOfTheLogger) {
 
 TEST_F(TRZLoggerTest, StreamSinkWritesOneLinePerEntryToAFile) {
     const auto path = std::filesystem::temp_directory_path() /
-                      ("kelvo_trz_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".log");
+                      ("kelvo_trz_" + std::to_string(::getpid()) + ".log");
     std::filesystem::remove(path);
     {
         auto file = std::make_shared<TRZStreamLogSink>(path.string());
