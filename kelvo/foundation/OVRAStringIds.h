@@ -130,4 +130,37 @@ inline constexpr uint32_t RoundDownOpElement = 1396;
 inline constexpr uint32_t PowerOpElement = 1397;
 inline constexpr uint32_t IsOpElement = 1438;
 
+// Configuration parameters and the request locale.
+inline constexpr uint32_t ValueAttr = 394;
+inline constexpr uint32_t LocaleNamespace = 439;
+inline constexpr uint32_t LocaleElement = 716;
+inline constexpr uint32_t UserLocaleElement = 717;
+inline constexpr uint32_t ParameterNameAttr = 720;
+inline constexpr uint32_t LocaleContainerElement = 867;
+inline constexpr uint32_t ParameterElement = 1121;
+
+// Marks of unique names.
+inline constexpr uint32_t EmptyPartTail = 189;
+inline constexpr uint32_t UniqueNameOpenMark = 677;
+inline constexpr uint32_t UniqueNameCloseMark = 678;
+inline constexpr uint32_t PartSeparator = 681;
+inline constexpr uint32_t EmptyPartMark = 2335;
+
+// Names of the built-in default properties.
+inline constexpr uint32_t MemberTypeProperty = 402;
+inline constexpr uint32_t ParentUniqueNameProperty = 420;
+inline constexpr uint32_t LevelUniqueNameProperty = 421;
+inline constexpr uint32_t LevelNumberProperty = 422;
+inline constexpr uint32_t MemberCaptionProperty = 423;
+inline constexpr uint32_t MemberUniqueNameProperty = 424;
+inline constexpr uint32_t MeasureCurrencyProperty = 425;
+inline constexpr uint32_t DimensionUniqueNameProperty = 426;
+inline constexpr uint32_t LevelLabelProperty = 427;
+inline constexpr uint32_t HierarchyUniqueNameProperty = 428;
+inline constexpr uint32_t DescriptionProperty = 565;
+inline constexpr uint32_t ParentCountProperty = 566;
+inline constexpr uint32_t HasChildrenProperty = 568;
+inline constexpr uint32_t MeasureNameProperty = 570;
+inline constexpr uint32_t ParentLevelNumberProperty = 1372;
+
 }  // namespace OVRAStr

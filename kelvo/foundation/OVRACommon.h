@@ -1,0 +1,102 @@
+// OVRACommon: the toolkit's process-wide services, all static. The adapter starts and
+// stops the toolkit through it (counted, so several users may share one process); it
+// keeps the built-in default properties and the three loggers while the toolkit is
+// initialised, reads provider configuration and the request locale, and splits, escapes
+// and unescapes the unique names of cube objects.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/BRNSmartPointer.h"
+#include "core/BRNThreadCriticalSection.h"
+#include "core/I18NString.h"
+#include "foundation/OVRAProperty.h"
+
+class BRNIDOM_Node;
+class TRZLogger;
+
+//! Process-wide services of the toolkit: life cycle, configuration, unique names.
+class OVRACommon {
+public:
+    OVRACommon() = delete;
+
+    // --- life cycle ----------------------------------------------------------------
+    //! Starts the toolkit for one user; the first call builds the process-wide tables.
+    static void Initialize();
+    //! Ends one Initialize; the last one frees the default properties and the loggers.
+    static void Terminate();
+
+    //! The built-in default property at `index` (internal error when out of range).
+    static OVRADefaultProperty* GetDefaultProperty(unsigned int index);
+    //! Index of the first default property with that identifier; the table's size when none has it.
+    static unsigned int GetDefaultPropertyIndex(BRNDBDatatype identifier);
+    //! The first default property whose name is exactly `name`; null when none.
+    static OVRADefaultProperty* GetDefaultProperty(const I18NString& name);
+
+    //! The "DataQuery.Perf" logger; empty while the toolkit is not initialised.
+    static BRNSmartPointer<TRZLogger> GetPerfLogger();
+    //! The "DataQuery.Format" logger; empty while the toolkit is not initialised.
+    static BRNSmartPointer<TRZLogger> GetFormatLogger();
+    //! A "Configuration" logger fetched anew for `component` (for the adapter).
+    static BRNSmartPointer<TRZLogger> GetConfigurationLogger(const I18NString& component);
+
+    // --- configuration ---------------------------------------------------------------
+    //! The value of parameter `name` of `provider`; 1 when found, else 0.
+    static int GetConfigParameter(const I18NString& provider, const I18NString& name, I18NString& value);
+    //! The keyed lookup: of the entries nested in parameter `name`, the first whose
+    //! `matchAttribute` equals `matchValue` ignoring letter case gives its `valueAttribute`.
+    static int GetConfigParameter(const I18NString& provider, const I18NString& name,
+                                  const I18NString& matchAttribute, const I18NString& valueAttribute,
+                                  const I18NString& matchValue, I18NString& value);
+    //! 1 only when the parameter exists and equals the true word exactly.
+    static int GetConfigBooleanParameter(const I18NString& provider, const I18NString& name);
+    //! Like GetConfigBooleanParameter, but `defaultValue` when the parameter is missing.
+    static int GetConfigBooleanWithDefault(const I18NString& provider, const I18NString& name,
+                                           const int& defaultValue);
+    //! The parameter's leading decimal number (0 when it has none, saturated); -1 when missing.
+    static int GetConfigInt(const I18NString& provider, const I18NString& name);
+    //! The user locale named by the request that holds `requestNode`; unchanged when it names none.
+    static void ReadUserLocale(BRNIDOM_Node& requestNode, I18NString& locale);
+
+    // --- unique names ------------------------------------------------------------------
+    //! Reads the part at `position` into `component` and moves `position` to the next
+    //! part (-1 at the end). Errors go to `code`/`messageNumber` when both are given
+    //! (answer 0), else they are raised.
+    static int GetNextComponent(const I18NString& name, int& position, I18NString& component, long* code,
+                                unsigned long* messageNumber, int collapseEscapes);
+    //! Splits off the last part of `name` into `component`, leaving the parts before it.
+    //! A one-part name cannot be split: 0, nothing changed.
+    static int ExtractLastComponent(I18NString& name, I18NString& component, long* code,
+                                    unsigned long* messageNumber, int collapseEscapes);
+    //! `text` with every closing mark doubled, ready to stand inside a part.
+    static I18NString EscapeClosingSquareBrackets(const I18NString& text);
+    //! Replaces each "&" and the four hexadecimal digits after it by that code unit.
+    static void TranslateEscapes(I18NString& text);
+
+    // --- small shared services ----------------------------------------------------------
+    //! 1 when a > b, -1 when a < b, 0 when equal.
+    static int Compare(unsigned int a, unsigned int b);
+
+    // --- process-wide state ---------------------------------------------------------------
+    //! Initialize calls not yet matched by a Terminate.
+    static uint32_t m_OVRACommonRefCount;
+    //! Guards the count, the default-property table and the logger pointers.
+    static BRNThreadCriticalSection m_OVRADefaultPropertiesLocker;
+    //! The built-in default properties in table order; owned.
+    static std::vector<OVRADefaultProperty*> m_OVRADefaultPropertyVector;
+    //! The process-wide loggers, held while the toolkit is initialised.
+    static BRNSmartPointer<TRZLogger> m_pPerfLogger;
+    static BRNSmartPointer<TRZLogger> m_pFormatLogger;
+    static BRNSmartPointer<TRZLogger> m_pConfigLogger;
+    //! Taken by every configuration lookup.
+    static BRNThreadCriticalSection m_OVRAConfigLocker;
+    //! Guards the formatting-service registry (recursive).
+    static BRNThreadCriticalSection m_formattingServiceMapLocker;
+
+private:
+    // The logger pointers are copied by any thread at any time; this lock is taken for
+    // nothing else, so readers never wait behind a whole Initialize and no lock order
+    // with the other locks can arise.
+    static BRNThreadCriticalSection m_loggerLocker;
+};

@@ -1,0 +1,131 @@
+// Provider configuration and the request locale. The host keeps, per provider name, a
+// provider-details element with parameter elements (a name and a value); the lookups
+// here read them as texts, booleans and integers under one process-wide lock, since the
+// document's wrappers share a count that is not atomic. Configuration is outside input:
+// every reading has a defined answer for any text, and none depends on the process
+// locale.
+#include <climits>
+
+#include "core/I18NLocale.h"
+#include "dom/BRNIDOM.h"
+#include "foundation/OVRACommon.h"
+#include "foundation/OVRAStringIds.h"
+#include "host/HXWDispatcher.h"
+#include "host/HXWXMLUtil.h"
+#include "util/VOSKI18Nres.h"
+#include "util/VOSKUtils.h"
+
+namespace {
+
+const I18NString& text(uint32_t id) {
+    return VOSKI18Nres::getString(id);
+}
+
+//! The parameter element `name` of `provider`; null when there is none. The caller holds
+//! the configuration lock for as long as it keeps the element.
+BRNIDOM_Element findParameter(const I18NString& provider, const I18NString& name) {
+    const HXWConfiguration* configuration = HXWDispatcher::GetConfiguration();
+    if (!configuration) return {};
+    const BRNIDOM_Element details = configuration->GetDomProviderDetails(provider);
+    if (details.isNull()) return {};
+    BRNIDOM_Element parameter;
+    HXWXMLUtil::FindElementByAttr(details, text(OVRAStr::ParameterElement), text(OVRAStr::ParameterNameAttr), name,
+                                  parameter, 2);
+    return parameter;
+}
+
+//! Upper case by the root locale's rules, so the match is the same whatever locale the
+//! process runs in (a Turkish default locale would otherwise keep "i" and "I" apart).
+I18NString invariantUpper(const I18NString& value) {
+    static const I18NLocale root;
+    return root.toUpper(value);
+}
+
+bool isBlank(I18NString::CodeUnit c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+//! The leading decimal number of `value`: blanks and one sign may come first, reading
+//! stops at the first other character, no digits read as 0, and a number beyond the
+//! range of int gives the nearest bound.
+int leadingInteger(const I18NString& value) {
+    int32_t i = 0;
+    while (i < value.length() && isBlank(value[i])) ++i;
+    const bool negative = value.at(i) == u'-';
+    if (negative || value.at(i) == u'+') ++i;
+    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    long long magnitude = 0;
+    for (; i < value.length() && value[i] >= u'0' && value[i] <= u'9'; ++i) {
+        magnitude = magnitude * 10 + (value[i] - u'0');
+        if (magnitude > limit) {
+            magnitude = limit;
+            break;
+        }
+    }
+    return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+}  // namespace
+
+int OVRACommon::GetConfigParameter(const I18NString& provider, const I18NString& name, I18NString& value) {
+    BRNThreadGuard guard(m_OVRAConfigLocker);
+    const BRNIDOM_Element parameter = findParameter(provider, name);
+    if (parameter.isNull()) return 0;
+    value = parameter.getAttribute(text(OVRAStr::ValueAttr));
+    return 1;
+}
+
+int OVRACommon::GetConfigParameter(const I18NString& provider, const I18NString& name,
+                                   const I18NString& matchAttribute, const I18NString& valueAttribute,
+                                   const I18NString& matchValue, I18NString& value) {
+    BRNThreadGuard guard(m_OVRAConfigLocker);
+    const BRNIDOM_Element parameter = findParameter(provider, name);
+    if (parameter.isNull()) return 0;
+
+    const I18NString wanted = invariantUpper(matchValue);
+    std::vector<BRNIDOM_Element> entries;
+    VOSKUtils::GetChildElementsByTagName(parameter, text(OVRAStr::ParameterElement), entries, 0);
+    for (const BRNIDOM_Element& entry : entries) {
+        if (!entry.hasAttribute(matchAttribute)) continue;
+        if (invariantUpper(entry.getAttribute(matchAttribute)) != wanted) continue;
+        value = entry.getAttribute(valueAttribute);
+        return 1;
+    }
+    return 0;
+}
+
+int OVRACommon::GetConfigBooleanParameter(const I18NString& provider, const I18NString& name) {
+    I18NString value;
+    return GetConfigParameter(provider, name, value) && value == text(OVRAStr::TrueText) ? 1 : 0;
+}
+
+int OVRACommon::GetConfigBooleanWithDefault(const I18NString& provider, const I18NString& name,
+                                            const int& defaultValue) {
+    I18NString value;
+    if (!GetConfigParameter(provider, name, value)) return defaultValue;
+    return value == text(OVRAStr::TrueText) ? 1 : 0;
+}
+
+int OVRACommon::GetConfigInt(const I18NString& provider, const I18NString& name) {
+    I18NString value;
+    if (!GetConfigParameter(provider, name, value)) return -1;
+    return leadingInteger(value);
+}
+
+void OVRACommon::ReadUserLocale(BRNIDOM_Node& requestNode, I18NString& locale) {
+    if (requestNode.isNull()) return;
+    const BRNIDOM_Node document = requestNode.getNodeType() == BRNIDOM_Node::DOCUMENT_NODE
+                                      ? requestNode
+                                      : BRNIDOM_Node(requestNode.getOwnerDocument());
+    const BRNIDOM_Element container = VOSKUtils::findFirstElementNS(document, text(OVRAStr::LocaleNamespace),
+                                                                    text(OVRAStr::LocaleContainerElement));
+    if (container.isNull()) return;
+    for (uint32_t id : {OVRAStr::UserLocaleElement, OVRAStr::LocaleElement}) {
+        std::vector<BRNIDOM_Element> found;
+        VOSKUtils::GetChildElementsByTagName(container, text(id), found, 0);
+        if (!found.empty()) {
+            locale = found.front().getAttribute(text(OVRAStr::ValueAttr));
+            return;
+        }
+    }
+}

@@ -1,0 +1,97 @@
+// The base bodies of the property family and the built-in default property. A default
+// property is a name from the string table and an identifier that members and the
+// encoder look it up by; it belongs to no dimension and has no format.
+#include "foundation/OVRAProperty.h"
+
+#include "foundation/OVRAInternalError.h"
+#include "foundation/OVRAStringIds.h"
+#include "util/VOSKI18Nres.h"
+
+// --- OVRAProperty ------------------------------------------------------------------------
+
+OVRAProperty::~OVRAProperty() = default;
+
+unsigned OVRAProperty::GetLevelNameIndex() {
+    return 0;
+}
+
+int OVRAProperty::GetVisibleDimensionProperty() {
+    return 1;
+}
+
+int OVRAProperty::CheckConstraints(BRNSmartPointer<OVRAElement>, BRNSmartPointer<OVRAElement>) {
+    return 0;
+}
+
+OVRADefaultProperty* OVRAProperty::DefaultPropertyPtr() {
+    OVRA_INTERNAL_ERROR("OVRAProperty::OVRADefaultPropertyPtr");
+}
+
+OVRADimensionProperty* OVRAProperty::DimensionPropertyPtr() {
+    OVRA_INTERNAL_ERROR("OVRAProperty::OVRADimensionPropertyPtr");
+}
+
+OVRALevelProperty* OVRAProperty::LevelPropertyPtr() {
+    OVRA_INTERNAL_ERROR("OVRAProperty::OVRALevelPropertyPtr");
+}
+
+// --- OVRADefaultProperty -------------------------------------------------------------------
+
+OVRADefaultProperty::OVRADefaultProperty(const I18NString& name, const I18NString* role, BRNDBDatatype identifier,
+                                         BRNDBDatatype baseType, unsigned nullable, int byName)
+    : m_name(name), m_role(role), m_identifier(identifier), m_baseType(baseType), m_nullable(nullable),
+      m_byName(byName) {}
+
+OVRADefaultProperty::~OVRADefaultProperty() = default;
+
+void OVRADefaultProperty::GetName(BRNSmartPointer<OVRALevel>, I18NString& out) {
+    out = m_name;
+}
+
+BRNDBDatatype OVRADefaultProperty::GetDataType() {
+    return m_identifier;
+}
+
+BRNDBDatatype OVRADefaultProperty::GetBaseType() {
+    return m_baseType;
+}
+
+void OVRADefaultProperty::GetFormat(BRNSmartPointer<OVRAMember>, I18NString& out) {
+    out = VOSKI18Nres::getString(OVRAStr::EmptyText);
+}
+
+void OVRADefaultProperty::GetUniqueName(I18NString& out) {
+    out = m_name;
+}
+
+// Encoding writes into a query's program, evaluating asks the member for its own answer,
+// and even an empty dimension pointer can only be formed where the dimension class is
+// complete. The query, the member family and the dimension are not in this library yet,
+// so these three raise the internal error rather than answer something made up.
+void OVRADefaultProperty::Encode(OVRAQuery*) {
+    OVRA_INTERNAL_ERROR("OVRADefaultProperty::Encode");
+}
+
+BRNSmartPointer<OVRAResult> OVRADefaultProperty::Evaluate(BRNSmartPointer<OVRAMember>) {
+    OVRA_INTERNAL_ERROR("OVRADefaultProperty::Evaluate");
+}
+
+BRNSmartPointer<OVRADimension> OVRADefaultProperty::Dimension() {
+    OVRA_INTERNAL_ERROR("OVRADefaultProperty::Dimension");
+}
+
+int OVRADefaultProperty::GetNullable() {
+    return static_cast<int>(m_nullable);
+}
+
+const I18NString& OVRADefaultProperty::GetRole() {
+    return m_role ? *m_role : VOSKI18Nres::getString(OVRAStr::EmptyText);
+}
+
+int OVRADefaultProperty::GetVisible() {
+    return 1;
+}
+
+OVRADefaultProperty* OVRADefaultProperty::DefaultPropertyPtr() {
+    return this;
+}
