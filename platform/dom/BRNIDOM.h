@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 
 #include <xercesc/util/XercesDefs.hpp>
@@ -17,6 +18,7 @@ class DOMNode;
 class DOMNodeList;
 class DOMNamedNodeMap;
 class DOMDocument;
+class InputSource;
 XERCES_CPP_NAMESPACE_END
 
 class BRNIDOM_Document;
@@ -62,6 +64,7 @@ public:
     BRNIDOM_Node getNextSibling() const;
     BRNIDOM_NodeList getChildNodes() const;
     BRNIDOM_NamedNodeMap getAttributes() const;
+    //! The document the node belongs to; null for a document node itself, as in the DOM.
     BRNIDOM_Document getOwnerDocument() const;
     //! Appends `child` (which must belong to the same document) and answers it.
     BRNIDOM_Node appendChild(const BRNIDOM_Node& child);
@@ -86,6 +89,7 @@ protected:
 class BRNIDOM_Element : public BRNIDOM_Node {
 public:
     BRNIDOM_Element() = default;
+    //! Wraps `node` when it is an element; any other node gives a null element.
     BRNIDOM_Element(const BRNSmartPointer<BRNIDOM_DocumentHolder>& doc, XERCES_CPP_NAMESPACE::DOMNode* node);
 
     I18NString getTagName() const { return getNodeName(); }
@@ -153,10 +157,27 @@ public:
     BRNIDOM_Node createTextNode(const I18NString& text);
 };
 
+//! Makes new documents.
+class BRNIDOM_DOMImplementation {
+public:
+    //! A new document whose root element has the qualified name, in the namespace
+    //! (the empty text for none).
+    static BRNIDOM_Document createDocument(const I18NString& namespaceURI, const I18NString& qualifiedName);
+};
+
 //! Reads documents. Documents never reach the network or the file system through the
 //! parser: no DTD is loaded, no external entity resolved, entity expansion is bounded.
+//! A document that is malformed, refers to an external entity, expands too many
+//! entities or nests elements too deeply is refused: a zero answer with an error text.
 class BRNIDOM_Parser {
 public:
+    //! Internal entities a document may expand in all; a document without a DTD expands none.
+    static constexpr unsigned MAX_ENTITY_EXPANSIONS = 32;
+    //! Deepest element nesting accepted (the document element is at depth 1), so that
+    //! whoever walks a document recursively cannot run out of stack.
+    static constexpr unsigned MAX_ELEMENT_DEPTH = 1000;
+
+    //! `option` 0 is the only option there is; the parser takes it as the host passes it.
     explicit BRNIDOM_Parser(int option = 0);
     ~BRNIDOM_Parser();
     BRNIDOM_Parser(const BRNIDOM_Parser&) = delete;
@@ -172,8 +193,7 @@ public:
     const I18NString& getErrorText() const { return m_error; }
 
 private:
-    int parseSource(const void* inputSource);
-    int m_option;
+    int parseSource(const XERCES_CPP_NAMESPACE::InputSource& source);
     BRNIDOM_Document m_document;
     I18NString m_error;
 };
@@ -185,7 +205,13 @@ public:
     static BRNIDOM_Element findFirstElement(const BRNIDOM_Node& node, const I18NString& name);
     //! The first direct child element of that name; null if none.
     static BRNIDOM_Element findChildElement(const BRNIDOM_Node& node, const I18NString& name);
-    //! Writes the node's XML text (UTF-8) into the stream.
+    //! The first element at or below `node` in document order that `match` accepts, at
+    //! most `maxDepth` levels below `node` (0: any depth). `node` itself is level 0 when
+    //! it is an element; a document's root element is level 1. Null if none.
+    static BRNIDOM_Element findElement(const BRNIDOM_Node& node, unsigned maxDepth,
+                                       const std::function<bool(const BRNIDOM_Element&)>& match);
+    //! Writes the node's XML text (UTF-8) into the stream; a document starts with an XML
+    //! declaration. Markup characters of texts and attribute values are escaped.
     static void write(const BRNIDOM_Node& node, std::ostream& out);
     //! The node's XML text.
     static I18NString toText(const BRNIDOM_Node& node);

@@ -1,0 +1,206 @@
+// The document parser of the DOM library: a Xerces-C DOM parser set up for outside
+// input. The documents it reads (requests, rules, configuration) come from outside the
+// process, so the parser opens nothing a document names: no DTD is loaded, every
+// external entity, DTD or schema is refused by an entity resolver that answers none,
+// entity expansion is bounded by a Xerces security manager, and no schema, XInclude
+// or namespace location is followed. Element nesting is bounded while the document is
+// scanned: Xerces spends time in proportion to the depth on every element, so a deep
+// enough document would otherwise take minutes. Errors are collected by an error
+// handler, so nothing is printed; the first one becomes the parser's error text.
+#include <new>
+#include <string>
+
+#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLPScanToken.hpp>
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/sax/ErrorHandler.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLEntityResolver.hpp>
+#include <xercesc/util/XMLResourceIdentifier.hpp>
+
+#include "core/BRNThrowable.h"
+#include "dom/BRNIDOM.h"
+#include "dom/BRNIDOM_Xerces.h"
+
+XERCES_CPP_NAMESPACE_USE
+
+using BRNIDOM_Xerces::text;
+using BRNIDOM_Xerces::units;
+
+namespace {
+
+//! Keeps the first error of a parse as text; prints nothing.
+class CollectingErrorHandler : public ErrorHandler {
+public:
+    void warning(const SAXParseException&) override {}
+    void error(const SAXParseException& e) override { record(e); }
+    void fatalError(const SAXParseException& e) override { record(e); }
+    void resetErrors() override { m_first.clear(); m_count = 0; }
+
+    bool hasErrors() const { return m_count > 0; }
+    const I18NString& firstError() const { return m_first; }
+
+private:
+    void record(const SAXParseException& e) {
+        if (m_count++ > 0) return;
+        m_first = I18NString("line ") + I18NString::fromInt(static_cast<long long>(e.getLineNumber())) + ", column " +
+                  I18NString::fromInt(static_cast<long long>(e.getColumnNumber())) + ": " + text(e.getMessage());
+    }
+    I18NString m_first;
+    unsigned m_count = 0;
+};
+
+//! Answers no input for every entity, DTD or schema a document names, and remembers
+//! the first it was asked for. With default resolution disabled Xerces then opens
+//! nothing and reports the reference as an error.
+class RefusingEntityResolver : public XMLEntityResolver {
+public:
+    InputSource* resolveEntity(XMLResourceIdentifier* resource) override {
+        if (!m_refused) {
+            m_refused = true;
+            m_systemId = resource ? text(resource->getSystemId()) : I18NString();
+        }
+        return nullptr;
+    }
+    bool refused() const { return m_refused; }
+    const I18NString& systemId() const { return m_systemId; }
+
+private:
+    bool m_refused = false;
+    I18NString m_systemId;
+};
+
+//! A DOM parser that knows how deep the element being read lies, so that a scan can
+//! stop as soon as a document nests too deeply.
+class DepthCountingParser : public XercesDOMParser {
+public:
+    void startElement(const XMLElementDecl& decl, const unsigned int uriId, const XMLCh* const prefix,
+                      const RefVectorOf<XMLAttr>& attributes, const XMLSize_t count, const bool isEmpty,
+                      const bool isRoot) override {
+        if (++m_depth > m_deepest) m_deepest = m_depth;
+        // For an empty element the base calls endElement itself, which counts back down.
+        XercesDOMParser::startElement(decl, uriId, prefix, attributes, count, isEmpty, isRoot);
+    }
+    void endElement(const XMLElementDecl& decl, const unsigned int uriId, const bool isRoot,
+                    const XMLCh* const prefix) override {
+        --m_depth;
+        XercesDOMParser::endElement(decl, uriId, isRoot, prefix);
+    }
+    unsigned deepest() const { return m_deepest; }
+
+private:
+    unsigned m_depth = 0;
+    unsigned m_deepest = 0;
+};
+
+void configure(XercesDOMParser& parser, SecurityManager& security, RefusingEntityResolver& resolver,
+               CollectingErrorHandler& errors) {
+    parser.setValidationScheme(XercesDOMParser::Val_Never);
+    parser.setDoNamespaces(true);
+    parser.setDoSchema(false);
+    parser.setLoadSchema(false);
+    parser.setValidationSchemaFullChecking(false);
+    parser.setIdentityConstraintChecking(false);
+    parser.setLoadExternalDTD(false);
+    parser.setSkipDTDValidation(true);
+    parser.setDoXInclude(false);
+    parser.setCreateEntityReferenceNodes(false);
+    parser.setDisableDefaultEntityResolution(true);
+    parser.setXMLEntityResolver(&resolver);
+    security.setEntityExpansionLimit(BRNIDOM_Parser::MAX_ENTITY_EXPANSIONS);
+    parser.setSecurityManager(&security);
+    parser.setErrorHandler(&errors);
+}
+
+}  // namespace
+
+BRNIDOM_Parser::BRNIDOM_Parser(int /*option*/) { BRNIDOM_Xerces::ensureInitialised(); }
+
+BRNIDOM_Parser::~BRNIDOM_Parser() = default;
+
+int BRNIDOM_Parser::parse(const char* path) {
+    m_document = BRNIDOM_Document();
+    if (!path || !*path) {
+        m_error = "no file path given";
+        return 0;
+    }
+    try {
+        const I18NString widePath(path);
+        LocalFileInputSource source(units(widePath));
+        return parseSource(source);
+    } catch (const XMLException& e) {
+        m_error = I18NString(path) + ": " + text(e.getMessage());
+    } catch (const OutOfMemoryException&) {
+        BRNOutOfMemoryError(__LINE__, __FILE__).hurl(BRN_HERE, "BRNIDOM_Parser::parse");
+    }
+    return 0;
+}
+
+int BRNIDOM_Parser::parse(const char* bytes, size_t length) {
+    m_document = BRNIDOM_Document();
+    if (!bytes && length > 0) {
+        m_error = "no text given";
+        return 0;
+    }
+    static const XMLCh memoryId[] = {u'm', u'e', u'm', u'o', u'r', u'y', 0};
+    MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes ? bytes : ""), length, memoryId, false);
+    return parseSource(source);
+}
+
+int BRNIDOM_Parser::parseSource(const InputSource& source) {
+    m_document = BRNIDOM_Document();
+    m_error.clear();
+
+    DepthCountingParser parser;
+    SecurityManager security;
+    RefusingEntityResolver resolver;
+    CollectingErrorHandler errors;
+    configure(parser, security, resolver, errors);
+
+    bool tooDeep = false;
+    try {
+        // Scanned a token at a time, so that the depth is checked at every element.
+        XMLPScanToken token;
+        if (parser.parseFirst(source, token)) {
+            while (parser.parseNext(token)) {
+                if (parser.deepest() > MAX_ELEMENT_DEPTH) {
+                    tooDeep = true;
+                    parser.parseReset(token);
+                    break;
+                }
+            }
+        }
+    } catch (const XMLException& e) {
+        m_error = text(e.getMessage());
+    } catch (const DOMException& e) {
+        m_error = text(e.getMessage());
+    } catch (const OutOfMemoryException&) {
+        BRNOutOfMemoryError(__LINE__, __FILE__).hurl(BRN_HERE, "BRNIDOM_Parser::parse");
+    } catch (const std::bad_alloc&) {
+        BRNOutOfMemoryError(__LINE__, __FILE__).hurl(BRN_HERE, "BRNIDOM_Parser::parse");
+    } catch (...) {
+        m_error = "the parser failed";
+    }
+
+    // The refusal comes first: it says why the error that Xerces reports for it happened.
+    if (resolver.refused()) {
+        m_error = I18NString("refused to load the external resource '") + resolver.systemId() + "'" +
+                  (errors.hasErrors() ? I18NString(" (") + errors.firstError() + ")" : I18NString());
+        return 0;
+    }
+    if (errors.hasErrors()) m_error = errors.firstError();
+    if (tooDeep) m_error = I18NString("elements are nested deeper than ") + I18NString::fromInt(MAX_ELEMENT_DEPTH) + " levels";
+    if (!m_error.empty()) return 0;
+
+    DOMDocument* doc = parser.getDocument();
+    if (!doc || !doc->getDocumentElement()) {
+        m_error = "the document has no root element";
+        return 0;
+    }
+    m_document = BRNIDOM_Document(BRNIDOM_Xerces::adopt(parser.adoptDocument()));
+    return 1;
+}
