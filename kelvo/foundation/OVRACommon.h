@@ -10,6 +10,7 @@
 
 #include "core/BRNSmartPointer.h"
 #include "core/BRNThreadCriticalSection.h"
+#include "core/BRNTimestamp2.h"
 #include "core/I18NString.h"
 #include "foundation/OVRAProperty.h"
 
@@ -77,6 +78,10 @@ public:
     // --- small shared services ----------------------------------------------------------
     //! 1 when a > b, -1 when a < b, 0 when equal.
     static int Compare(unsigned int a, unsigned int b);
+    //! 1 when the dates and times of day agree to the second (the fraction is not compared).
+    static int AreTimestampsEqual(const BRNTimestamp2& a, const BRNTimestamp2& b);
+    //! Appends the timestamp as "yyyy-mm-ddThh:mm:ss.0000"; an all-zero one empties `out`.
+    static void FormatTimestampText(const BRNTimestamp2& timestamp, I18NString& out);
 
     // --- process-wide state ---------------------------------------------------------------
     //! Initialize calls not yet matched by a Terminate.

@@ -2,8 +2,10 @@
 // split at the last part, escaped ("]" doubled inside a part) and unescaped ("&" and four
 // hexadecimal digits stand for one code unit). Unique names come from requests and
 // adapters alike, so every reading checks its input and reports a malformed name as the
-// host exception (or as a code and message number when the caller asks for them).
+// host exception (or as a code and message number when the caller asks for them). The
+// small comparisons and the timestamp text that several subsystems share close the file.
 #include <cstdint>
+#include <cstdio>
 
 #include "core/BRNMessage.h"
 #include "foundation/OVRACommon.h"
@@ -185,4 +187,22 @@ void OVRACommon::TranslateEscapes(I18NString& text) {
 
 int OVRACommon::Compare(unsigned int a, unsigned int b) {
     return a > b ? 1 : (a < b ? -1 : 0);
+}
+
+int OVRACommon::AreTimestampsEqual(const BRNTimestamp2& a, const BRNTimestamp2& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
+                   a.second == b.second
+               ? 1
+               : 0;
+}
+
+void OVRACommon::FormatTimestampText(const BRNTimestamp2& timestamp, I18NString& out) {
+    if (timestamp.isZero()) {
+        out.clear();
+        return;
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.0000", timestamp.year, timestamp.month + 1,
+                  timestamp.day, timestamp.hour, timestamp.minute, timestamp.second);
+    out.append(text);
 }

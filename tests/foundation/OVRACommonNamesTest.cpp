@@ -277,3 +277,34 @@ TEST(CommonServices, CompareIsThreeWay) {
     } cases[] = {{1, 2, -1}, {2, 1, 1}, {7, 7, 0}, {0, UINT_MAX, -1}, {UINT_MAX, 0, 1}};
     for (const auto& c : cases) EXPECT_EQ(OVRACommon::Compare(c.a, c.b), c.answer) << c.a << " " << c.b;
 }
+
+TEST(CommonServices, TimestampsCompareToTheSecond) {
+    const BRNTimestamp2 a{2018, 2, 5, 10, 7, 9, 0, 0};
+    BRNTimestamp2 b = a;
+    b.fraction = 123;
+    b.reserved = 1;
+    EXPECT_EQ(OVRACommon::AreTimestampsEqual(a, b), 1);
+    uint8_t BRNTimestamp2::*fields[] = {&BRNTimestamp2::month, &BRNTimestamp2::day, &BRNTimestamp2::hour,
+                                        &BRNTimestamp2::minute, &BRNTimestamp2::second};
+    for (auto field : fields) {
+        BRNTimestamp2 c = a;
+        ++(c.*field);
+        EXPECT_EQ(OVRACommon::AreTimestampsEqual(a, c), 0);
+    }
+    BRNTimestamp2 d = a;
+    d.year = 2019;
+    EXPECT_EQ(OVRACommon::AreTimestampsEqual(a, d), 0);
+}
+
+TEST(CommonServices, TimestampText) {
+    I18NString out("at ");
+    OVRACommon::FormatTimestampText(BRNTimestamp2{2018, 2, 5, 10, 7, 9, 0, 0}, out);
+    EXPECT_EQ(out, "at 2018-03-05T10:07:09.0000") << "appended, the month printed from 1";
+
+    out = "kept";
+    OVRACommon::FormatTimestampText(BRNTimestamp2{0, 0, 0, 0, 0, 0, 0, 1}, out);
+    EXPECT_EQ(out, "kept0000-01-00T00:00:00.0000") << "a fraction alone is not a zero timestamp";
+
+    OVRACommon::FormatTimestampText(BRNTimestamp2{}, out);
+    EXPECT_TRUE(out.empty()) << "an all-zero timestamp is no date";
+}
