@@ -1,11 +1,12 @@
 // Message formatting and the process-wide registry of the compiled-in catalogues.
-// A catalogue file holds one message a line: the number in hexadecimal, blanks, the text.
-// Lines that are empty or begin with '#' are comments.
+// A catalogue file holds one message a line: the number in hexadecimal (with or
+// without "0x"), blanks, the text. Lines that are empty or begin with '#' are comments;
+// a line whose number is not a hexadecimal number of 32 bits is skipped.
 #include "core/BRNMessage.h"
 
 #include <cstdio>
 #include <map>
-#include <mutex>
+#include <string_view>
 
 extern const char kelvoResource_kelvotrzmsgs[];
 extern const char kelvoResource_kelvotrzmsgs_not_retranslatable[];
@@ -14,31 +15,50 @@ extern const char kelvoResource_vkapimsgs[];
 namespace {
 using Catalogue = std::map<uint32_t, I18NString>;
 
-Catalogue parseCatalogue(const char* text) {
+// A message number: 1 to 8 hexadecimal digits, optionally after "0x" or "0X".
+bool parseNumber(std::string_view token, uint32_t& number) {
+    if (token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) token.remove_prefix(2);
+    if (token.empty() || token.size() > 8) return false;
+    uint32_t value = 0;
+    for (char c : token) {
+        uint32_t digit;
+        if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
+        else return false;
+        value = value * 16 + digit;
+    }
+    number = value;
+    return true;
+}
+}  // namespace
+
+std::map<uint32_t, I18NString> BRNMessageFile::parseText(std::string_view all) {
     Catalogue out;
-    const std::string all(text);
     size_t pos = 0;
     while (pos < all.size()) {
         size_t end = all.find('\n', pos);
         if (end == std::string::npos) end = all.size();
-        std::string line = all.substr(pos, end - pos);
+        std::string line(all.substr(pos, end - pos));
         pos = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         size_t blank = line.find_first_of(" \t");
         if (blank == std::string::npos) continue;
-        uint32_t number = static_cast<uint32_t>(std::stoul(line.substr(0, blank), nullptr, 0));
+        uint32_t number = 0;
+        if (!parseNumber(std::string_view(line).substr(0, blank), number)) continue;
         size_t start = line.find_first_not_of(" \t", blank);
         out[number] = I18NString(start == std::string::npos ? std::string() : line.substr(start));
     }
     return out;
 }
 
+namespace {
 const Catalogue* findCatalogue(const std::string& name) {
     static const std::map<std::string, Catalogue> catalogues = {
-        {"kelvotrzmsgs", parseCatalogue(kelvoResource_kelvotrzmsgs)},
-        {"kelvotrzmsgs_not_retranslatable", parseCatalogue(kelvoResource_kelvotrzmsgs_not_retranslatable)},
-        {"vkapimsgs", parseCatalogue(kelvoResource_vkapimsgs)},
+        {"kelvotrzmsgs", BRNMessageFile::parseText(kelvoResource_kelvotrzmsgs)},
+        {"kelvotrzmsgs_not_retranslatable", BRNMessageFile::parseText(kelvoResource_kelvotrzmsgs_not_retranslatable)},
+        {"vkapimsgs", BRNMessageFile::parseText(kelvoResource_vkapimsgs)},
     };
     auto it = catalogues.find(name);
     return it == catalogues.end() ? nullptr : &it->second;

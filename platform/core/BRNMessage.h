@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/I18NString.h"
@@ -15,7 +17,9 @@ public:
     enum Kind_e { TEXT = 1, INTEGER = 2 };
     BRNMessageParm(const I18NString& text) : m_kind(TEXT), m_text(text) {}  // NOLINT
     BRNMessageParm(const char* text) : m_kind(TEXT), m_text(text) {}        // NOLINT
-    BRNMessageParm(long long value, Kind_e kind) : m_kind(kind), m_int(value) {}
+    //! An integer parameter (kind 2, INTEGER); asked for as TEXT, it is the integer's text.
+    BRNMessageParm(long long value, Kind_e kind)
+        : m_kind(kind), m_text(kind == TEXT ? I18NString::fromInt(value) : I18NString()), m_int(value) {}
 
     Kind_e getKind() const { return m_kind; }
     const I18NString& getText() const { return m_text; }
@@ -60,8 +64,15 @@ class BRNMessageComponents {
 public:
     BRNMessageComponents() = default;
     explicit BRNMessageComponents(const BRNMessage& m) { append(m); }
+    //! Components holding one message without parameters yet.
+    BRNMessageComponents(const std::string& catalogue, uint32_t number) { append(BRNMessage(catalogue, number)); }
 
     BRNMessageComponents& append(const BRNMessage& m) { m_messages.push_back(m); return *this; }
+    //! Appends a parameter to the last message; without a message there is nothing to add to.
+    BRNMessageComponents& addParm(const BRNMessageParm& parm) {
+        if (!m_messages.empty()) m_messages.back().addParm(parm);
+        return *this;
+    }
     const std::vector<BRNMessage>& getMessages() const { return m_messages; }
     bool empty() const { return m_messages.empty(); }
     //! Every message formatted, one per line.
@@ -71,8 +82,11 @@ private:
     std::vector<BRNMessage> m_messages;
 };
 
-//! A message catalogue, read from the texts compiled into the platform.
-//! Texts hold %1 ... %9 where parameters go; %% is a percent sign.
+//! A message catalogue, read from the texts compiled into the platform
+//! (platform/resources/<catalogue>.txt). Each line holds a message number in
+//! hexadecimal, with or without "0x" (at most 8 digits), then blanks, then the text; empty
+//! lines and lines beginning with '#' are comments, and a line whose number cannot be
+//! read is skipped. Texts hold %1 ... %9 where parameters go; %% is a percent sign.
 class BRNMessageFile {
 public:
     explicit BRNMessageFile(const std::string& catalogue);
@@ -85,8 +99,14 @@ public:
     //! gives a text naming the catalogue, the number and the parameters.
     I18NString format(const BRNMessage& message) const;
 
-    //! Substitutes %1 ... %9 of `text` with the parameters.
+    //! Substitutes %1 ... %9 of `text` with the parameters and %% with a percent sign.
+    //! A marker without its parameter is dropped; a '%' followed by anything else stays.
+    //! Parameter texts are inserted as they are, never scanned for markers themselves.
     static I18NString substitute(const I18NString& text, const std::vector<BRNMessageParm>& parms);
+
+    //! The messages of a catalogue text in the form described above, by number (a later
+    //! line with the same number replaces an earlier one).
+    static std::map<uint32_t, I18NString> parseText(std::string_view text);
 
 private:
     std::string m_catalogue;

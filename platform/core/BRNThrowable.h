@@ -5,6 +5,7 @@
 #pragma once
 
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,9 @@ public:
     ~BRNThrowable() override = default;
 
     long getErrorCode() const { return m_errorCode; }
-    void addBackTrace(const BRNLocation& where, const char* operation, const char* tag);
+    //! Appends a location to the back-trace. Never throws: when even that entry cannot be
+    //! allocated, it is left out and the exception travels on as it is.
+    void addBackTrace(const BRNLocation& where, const char* operation, const char* tag) noexcept;
     const std::vector<BRNBackTraceEntry>& getBackTrace() const { return m_backTrace; }
 
     //! The text shown to people: the formatted message of the exception.
@@ -68,8 +71,12 @@ private:
 //! A standard exception met inside the platform or the toolkit.
 class BRNStdExceptionError : public BRNThrowable {
 public:
-    explicit BRNStdExceptionError(const std::exception& e) : m_text(e.what()) {}
+    //! Carries the text of `e` and, when given, the exception itself.
+    explicit BRNStdExceptionError(const std::exception& e, std::exception_ptr original = nullptr);
+    //! The what() text of the standard exception.
     const std::string& getStdText() const { return m_text; }
+    //! The standard exception itself (null when it was not given), for std::rethrow_exception.
+    const std::exception_ptr& getOriginal() const { return m_original; }
     I18NString getMessageText() const override;
 
 protected:
@@ -77,6 +84,7 @@ protected:
 
 private:
     std::string m_text;
+    std::exception_ptr m_original;
 };
 
 //! A failed assertion of an invariant.
@@ -112,9 +120,14 @@ private:
 #define BRN_ASSERT(cond) \
     do { if (!(cond)) BRNAssertError(__LINE__, #cond, __FILE__).hurl(BRN_HERE); } while (0)
 
+//! Raises BRNStdExceptionError for `e` (the exception being handled) at `where`; when
+//! copying its text itself runs out of memory, raises BRNOutOfMemoryError instead.
+[[noreturn]] void brnRaiseStdException(const BRNLocation& where, const std::exception& e);
+
 //! Runs `body` under the allocation conventions: std::bad_alloc becomes
 //! BRNOutOfMemoryError, any other std::exception BRNStdExceptionError, and the
 //! platform's own throwables pass on with this location added ("BRN_RETHROW").
+//! Exceptions of any other kind pass on untouched.
 template <class F>
 decltype(auto) brnGuarded(const BRNLocation& where, F&& body) {
     try {
@@ -125,7 +138,7 @@ decltype(auto) brnGuarded(const BRNLocation& where, F&& body) {
     } catch (const std::bad_alloc&) {
         BRNOutOfMemoryError(where.line, where.file).hurl(where);
     } catch (const std::exception& e) {
-        BRNStdExceptionError(e).hurl(where);
+        brnRaiseStdException(where, e);
     }
 }
 #define BRN_GUARDED(expr) brnGuarded(BRN_HERE, [&]() -> decltype(auto) { return expr; })

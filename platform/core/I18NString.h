@@ -4,6 +4,7 @@
 // and handed out are UTF-8.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,14 +21,17 @@ public:
     I18NString(const char* utf8, int32_t length);
     I18NString(const std::string& utf8);                // NOLINT
     I18NString(std::u16string units) : m_units(std::move(units)) {}  // NOLINT
-    I18NString(const char16_t* units, int32_t length) : m_units(units, static_cast<size_t>(length)) {}
-    I18NString(int32_t count, CodeUnit unit) : m_units(static_cast<size_t>(count), unit) {}
-    // Copies carry the code units only, never the narrow cache behind c_str().
+    //! The first `length` code units of `units` (none for a null buffer or a length below 1).
+    I18NString(const char16_t* units, int32_t length)
+        : m_units(units && length > 0 ? std::u16string(units, static_cast<size_t>(length)) : std::u16string()) {}
+    //! `count` copies of one code unit (none for a count below 1).
+    I18NString(int32_t count, CodeUnit unit) : m_units(count > 0 ? static_cast<size_t>(count) : 0, unit) {}
+    // Copies carry the code units only, never the narrow copies behind c_str().
     I18NString(const I18NString& o) : m_units(o.m_units) {}
     I18NString(I18NString&& o) noexcept : m_units(std::move(o.m_units)) {}
-    I18NString& operator=(const I18NString& o) { m_units = o.m_units; return *this; }
-    I18NString& operator=(I18NString&& o) noexcept { m_units = std::move(o.m_units); return *this; }
-    ~I18NString() = default;
+    I18NString& operator=(const I18NString& o) { changing(); m_units = o.m_units; return *this; }
+    I18NString& operator=(I18NString&& o) noexcept { changing(); m_units = std::move(o.m_units); return *this; }
+    ~I18NString() { changing(); }
 
     //! Texts made from the code units of a wide (UTF-16) buffer, as Xerces-C and ICU hand them out.
     static I18NString fromUnits(const char16_t* units);
@@ -42,15 +46,21 @@ public:
     int compare(const I18NString& o) const { return m_units.compare(o.m_units); }
 
     // --- building
-    I18NString& append(const I18NString& t) { m_units += t.m_units; return *this; }
+    I18NString& append(const I18NString& t) { changing(); m_units += t.m_units; return *this; }
     I18NString& append(const char* utf8) { return append(I18NString(utf8)); }
-    I18NString& append(int32_t count, CodeUnit unit) { m_units.append(static_cast<size_t>(count), unit); return *this; }
-    I18NString& append(CodeUnit unit) { m_units.push_back(unit); return *this; }
+    //! Appends `count` copies of one code unit (nothing for a count below 1).
+    I18NString& append(int32_t count, CodeUnit unit) {
+        changing();
+        if (count > 0) m_units.append(static_cast<size_t>(count), unit);
+        return *this;
+    }
+    I18NString& append(CodeUnit unit) { changing(); m_units.push_back(unit); return *this; }
     I18NString& operator+=(const I18NString& t) { return append(t); }
     I18NString& operator+=(const char* utf8) { return append(utf8); }
     I18NString& operator+=(CodeUnit unit) { return append(unit); }
     friend I18NString operator+(I18NString a, const I18NString& b) { return a.append(b); }
     friend I18NString operator+(I18NString a, const char* b) { return a.append(b); }
+    friend I18NString operator+(const char* a, const I18NString& b) { return I18NString(a).append(b); }
 
     // --- searching (positions in code units, NPOS when absent)
     int32_t find(const I18NString& t, int32_t from = 0) const;
@@ -65,7 +75,7 @@ public:
     I18NString& erase(int32_t start, int32_t length = NPOS);
     I18NString& replace(int32_t start, int32_t length, const I18NString& with);
     I18NString& insert(int32_t at, const I18NString& t);
-    void clear() { m_units.clear(); }
+    void clear() { changing(); m_units.clear(); }
 
     // --- size and access
     int32_t length() const { return static_cast<int32_t>(m_units.size()); }
@@ -81,19 +91,34 @@ public:
     int32_t decrementOffset(int32_t pos) const;
 
     // --- conversion
-    //! A narrow (UTF-8) copy; the pointer stays valid until the text changes.
+    //! A narrow (UTF-8) copy, zero-terminated. The pointer stays valid until the text is
+    //! changed or destroyed, however often c_str() is called; several threads may call it
+    //! on one text that none of them changes. Unpaired surrogates become U+FFFD.
     const char* c_str() const;
+    //! A narrow (UTF-8) copy by value; unpaired surrogates become U+FFFD.
     std::string toUtf8() const;
     const std::u16string& units() const { return m_units; }
-    std::u16string& units() { return m_units; }
+    //! The code units for changing in place; asking for them counts as a change (earlier
+    //! c_str() pointers are then no longer valid).
+    std::u16string& units() { changing(); return m_units; }
     const char16_t* data() const { return m_units.c_str(); }
 
     //! Text of a decimal integer.
     static I18NString fromInt(long long value);
 
 private:
+    //! One narrow copy handed out by c_str(), with the code units it was made from.
+    struct NarrowCopy;
+    //! Frees the narrow copies: called by every change, so that they do not pile up.
+    void changing() {
+        if (m_narrow.load(std::memory_order_relaxed)) dropNarrowCopies();
+    }
+    void dropNarrowCopies();
+
     std::u16string m_units;
-    mutable std::string m_narrow;   //!< cache behind c_str()
+    //! The newest narrow copy; older ones hang off it until the text changes, because a
+    //! caller of c_str() on another thread may still be reading them.
+    mutable std::atomic<NarrowCopy*> m_narrow{nullptr};
 };
 
 template <>
