@@ -1,0 +1,229 @@
+// OVRAQuery: the per-request query object. The adapter derives its query class from it
+// and makes it in its connection's NewQuery; the host then drives it through the provider
+// operations of HXWQuery. The query is the home of everything that lives as long as one
+// request: the request and its options, the chosen cube, the message records of its
+// errors and warnings, the compiled program with the query elements it refers to, and the
+// evaluation context (the domain stack) that sets and tuple lists push their members on.
+//
+// Errors of a request all go through QueryError. While the query reads a request, and
+// from the first coordinates of a partial dataset on, they are collected as message
+// records so that one request reports all its errors at once; otherwise a report is
+// raised at once as a host exception carrying an error document.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/BRNMessage.h"
+#include "core/BRNSmartPointer.h"
+#include "core/I18NLocale.h"
+#include "core/I18NNumericFormat.h"
+#include "core/I18NString.h"
+#include "dom/BRNIDOM.h"
+#include "foundation/OVRAElement.h"
+#include "foundation/OVRAMember.h"
+#include "host/HXWQuery.h"
+#include "query/OVRAProgram.h"
+
+class I18NCollator;
+class OVRAAliasTable;
+class OVRAConnection;
+class OVRACube;
+class OVRAResult;
+class OVRASet;
+
+//! One error or warning reported for a query.
+struct OVRAQueryMessageRecord {
+    BRNMessage message;          //!< catalogue, message number and parameters
+    I18NString context;          //!< path of the request elements being compiled; empty outside compilation
+    long code = 0;               //!< the error code (-5050xxx)
+    const char* operationName;   //!< the reporting operation; kept for debugging, never shown
+    I18NString category;         //!< the category word the error document shows
+    int severity = 1;            //!< 0 for a warning, else an error
+    uint32_t repeatCount = 0;    //!< identical reports folded into this one
+};
+
+//! The query of one request: options, errors, program and evaluation context.
+class OVRAQuery : public HXWQuery {
+public:
+    //! A query of `connection`, which becomes the connection's current query.
+    explicit OVRAQuery(OVRAConnection* connection);
+    //! Frees what the query owns and detaches it from the connection when still current.
+    ~OVRAQuery() override;
+    OVRAQuery(const OVRAQuery&) = delete;
+    OVRAQuery& operator=(const OVRAQuery&) = delete;
+
+    // --- adapter hooks: virtual, with the defaults an adapter may replace ------------------
+    //! Non-zero when sets are compared and combined by hierarchies rather than dimensions;
+    //! must give one answer for the query's whole life. Default 0.
+    virtual int IsMultiHierPerDimSupportOn();
+    //! Non-zero when every aggregate over `set` at `position` is to have no numeric value. Default 0.
+    virtual int AreAllTuplesNull(OVRASet* set, uint32_t position);
+    //! Non-zero when the data source's member order already is the hierarchical order. Default 1.
+    virtual int ProviderDefaultSortIsChildrenOrder();
+
+    // --- the query and its request -----------------------------------------------------------
+    //! The connection the query was made on.
+    OVRAConnection* Connection() const { return m_connection; }
+    //! The request node the query is reading or has read; null before the first request.
+    const BRNIDOM_Node& GetRequest() const { return m_request; }
+    //! The cube the request names; null until the request is read.
+    OVRACube* GetCube() const { return m_cube; }
+    //! Sets the cube of the request (the adapter's; the query does not own it).
+    void SetCube(OVRACube* cube) { m_cube = cube; }
+    //! The user-locale text of the last request; the connection's run locale follows it while
+    //! the query is current.
+    const I18NString& GetUserLocale() const { return m_userLocale; }
+    //! The locale the query keeps for its texts: case mapping and collation.
+    const I18NLocale& GetLocale() const { return m_locale; }
+    //! Compares two texts by the query's collator: below 0, 0 or above 0.
+    int32_t Collate(const I18NString& a, const I18NString& b) const;
+    //! The numeric format that reads numbers of the request and of configuration.
+    const I18NNumericFormat& GetNumericFormat() const { return m_numericFormat; }
+    //! The alias table of the query, made by the connection; owned by the query.
+    OVRAAliasTable* GetAliasTable() const { return m_aliasTable.get(); }
+
+    // --- configuration, read once when the query is made ----------------------------------------
+    //! The greatest size of member lists and tuple lists.
+    uint32_t GetSetSizeLimit() const { return m_memberListLimit; }
+    //! The most entries a value cache keeps per context.
+    int32_t GetValueCacheEntryLimit() const { return m_valueCacheEntryLimit; }
+    //! The most values a value cache keeps.
+    int32_t GetValueCacheSizeLimit() const { return m_valueCacheSizeLimit; }
+    //! The greatest number of nested evaluations.
+    uint32_t GetMaxEvaluationDepth() const { return m_maxEvaluationDepth; }
+    //! The capacity of the nested-aggregate and ordered-set caches.
+    int32_t GetMaxAggregateCache() const { return m_maxAggregateCache; }
+    //! Non-zero when the request and response documents are dumped to files.
+    int IsQueryDumpOn() const { return m_dumpFlag; }
+    //! Non-zero when aggregates by rollup of calculated measures are summed instead of failing.
+    int GetConvertUnknownRollupsToSum() const { return m_rollupConversion; }
+
+    // --- request options --------------------------------------------------------------------
+    //! Where texts sort beside missing values: 0 before them, 1 after them (option, default 0).
+    uint32_t GetTextNullOrder() const { return m_comparisonFlag; }
+    //! 0 no null propagation, 1 nulls make expressions and comparisons null, 2 expressions only.
+    int GetNullPropagationMode() const { return m_nullPropagationMode; }
+    //! Non-zero when invalid context members make evaluations null instead of failing.
+    int InvalidMemberAsNull() const { return m_invalidMemberAsNull; }
+    //! Non-zero when the request set the adapter's own option flag.
+    int GetAdapterFlag() const { return m_adapterFlag; }
+
+    // --- errors and warnings ------------------------------------------------------------------
+    //! Reports an error (severity non-zero) or a warning (0) of `catalogue` whose parameters
+    //! are text1 (only when not empty), then the number, then text2. Recorded while errors
+    //! are buffered, else raised at once as an HXException with an error document.
+    void QueryError(long code, unsigned long messageNumber, const char* catalogue, const char* operationName,
+                    const I18NString& text1, int number, const I18NString& text2, int severity);
+    //! The same report of the toolkit's own catalogue.
+    void QueryError(long code, unsigned long messageNumber, const char* operationName,
+                    const I18NString& text1 = I18NString(), int number = 0,
+                    const I18NString& text2 = I18NString(), int severity = 1);
+    //! Switches buffering of errors on for the rest of the query (the argument is not read).
+    void SetBufferError(int on);
+    //! Non-zero when warnings beyond the connection's warning limit are being dropped.
+    int ReachedWarningLimit() const;
+    //! Non-zero once an error has been reported.
+    int HasErrors() const { return m_hasErrors; }
+    //! The message records in report order.
+    const std::vector<OVRAQueryMessageRecord>& GetMessageRecords() const { return m_messages; }
+
+    // --- cancel and close ----------------------------------------------------------------------
+    //! Non-zero once the host asked to cancel the query; it stays set.
+    int GetCancelQueryFlag() const { return m_cancel.load(std::memory_order_relaxed); }
+    //! Raises the host's cancel exception, naming `operationName`, when the query is cancelled.
+    void CheckCancel(const char* operationName) const;
+
+    // --- program and query elements ----------------------------------------------------------------
+    //! Appends one word to the program.
+    void AddCode(uint32_t word);
+    //! The compiled program; it holds word 0 from the start, so no instruction starts at 0.
+    const OVRAProgram& GetProgram() const { return m_program; }
+    //! Appends an element that programs refer to and answers its index (no search for an equal one).
+    uint32_t AddQueryElement(BRNSmartPointer<OVRAElement> element);
+    //! The element at `index`; empty at or past the end of the list.
+    BRNSmartPointer<OVRAElement> GetQueryElement(uint32_t index) const;
+
+    // --- evaluation context ------------------------------------------------------------------------
+    //! Puts a member on top of the evaluation context.
+    void PushQueryDomain(BRNSmartPointer<OVRAMember> member);
+    //! Removes the top `n` members; more than the context holds is the internal error.
+    void PopQueryDomains(unsigned n);
+    //! 1 when one of the top `n` members answers a non-zero tag; `n` beyond the context is the internal error.
+    int DomainStackHasTag(unsigned n) const;
+    //! The evaluation context, innermost member last.
+    const std::vector<BRNSmartPointer<OVRAMember>>& GetDomainStack() const { return m_domainStack; }
+    //! 1 when the last evaluation met an invalid member and gave the null result instead.
+    uint32_t InvalidMemberSeen() const { return m_invalidMemberSeen; }
+    //! Sets or clears the invalid-member flag (evaluations clear it when they start).
+    void SetInvalidMemberSeen(uint32_t seen) { m_invalidMemberSeen = seen; }
+
+    // --- evaluation entry points, run by the interpreter ------------------------------------------
+    //! The one result the program fragment at `position` leaves in the current context;
+    //! `shortCut` non-zero when only emptiness or zero matters.
+    BRNSmartPointer<OVRAResult> EvaluateResult(uint64_t position, int shortCut);
+    //! The set the program from `position` leaves (a member becomes a one-tuple set);
+    //! `keepInvalid` keeps invalid members in tuples, `heuristic` sizes the value caches.
+    BRNSmartPointer<OVRASet> EvaluateSet(uint64_t position, int keepInvalid, int heuristic);
+    //! The value of the current cell in the current context.
+    BRNSmartPointer<OVRAResult> Query(int shortCut);
+
+protected:
+    //! Marks the query cancelled; only stores the flag, so the host may call it from another thread.
+    void ProviderCancel() override;
+    //! Detaches the query from its connection when it is still the current query.
+    void ProviderClose() override;
+
+    // --- for the request reader ---------------------------------------------------------------------
+    //! Keeps the request node being read.
+    void SetRequest(const BRNIDOM_Node& request) { m_request = request; }
+    //! Reads the user locale of `request` into the query.
+    void ReadUserLocale(BRNIDOM_Node& request);
+    //! Applies the options among the children of the request element (from its second child
+    //! on), in document order, so that the last occurrence of an option wins.
+    void ReadOptions(const BRNIDOM_Element& requestElement);
+    //! Ends the buffering of errors at the normal end of reading a request.
+    void EndBufferError() { m_bufferErrors = 0; }
+
+private:
+    //! Applies one option element; an unknown value of a known option is reported.
+    void ApplyOption(const BRNIDOM_Element& option);
+    //! Appends the error list of every record to `target`.
+    void GenerateErrorDOM(BRNIDOM_Element& target) const;
+    //! A response element of a new error document, filled with the error list.
+    BRNIDOM_Element CreateErrorElement() const;
+    //! Reads the configuration of the query's provider.
+    void ReadConfiguration();
+
+    OVRAConnection* m_connection;
+    int32_t m_rollupConversion = 0;
+    BRNIDOM_Node m_request;
+    std::unique_ptr<OVRAAliasTable> m_aliasTable;
+    std::vector<BRNSmartPointer<OVRAMember>> m_domainStack;
+    uint32_t m_invalidMemberSeen = 0;
+    int32_t m_valueCacheEntryLimit = 0;
+    int32_t m_valueCacheSizeLimit = 0;
+    OVRAProgram m_program;
+    I18NNumericFormat m_numericFormat;
+    I18NLocale m_locale;
+    std::unique_ptr<I18NCollator> m_collator;
+    std::vector<OVRAQueryMessageRecord> m_messages;
+    int32_t m_bufferErrors = 0;
+    int32_t m_hasErrors = 0;
+    int32_t m_hasWarnings = 0;
+    std::atomic<int32_t> m_cancel{0};  //!< written by the host's cancelling thread
+    uint32_t m_comparisonFlag = 0;
+    int32_t m_invalidMemberAsNull = 0;
+    uint32_t m_memberListLimit = 0;
+    int32_t m_adapterFlag = 0;
+    std::vector<BRNSmartPointer<OVRAElement>> m_queryElements;
+    uint32_t m_warningCount = 0;
+    int32_t m_dumpFlag = 0;
+    uint32_t m_maxEvaluationDepth = 0;
+    int32_t m_maxAggregateCache = 0;
+    OVRACube* m_cube = nullptr;
+    I18NString m_userLocale;
+    int32_t m_nullPropagationMode = 1;
+};

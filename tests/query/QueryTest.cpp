@@ -1,0 +1,313 @@
+// The query object: what it takes from its connection and the configuration when it is
+// made, the request options it keeps, its program words and query elements, the
+// evaluation context, cancel and close.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/OVRAAliasTable.h"
+#include "foundation/OVRAMessages.h"
+#include "host/HXException.h"
+#include "query/QueryFixtures.h"
+
+using namespace querytest;
+
+namespace {
+
+template <class F>
+std::optional<HXException> raised(F&& action) {
+    try {
+        action();
+    } catch (const HXException& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+//! A parsed document from XML text.
+BRNIDOM_Document parse(const std::string& xml) {
+    BRNIDOM_Parser parser;
+    EXPECT_NE(parser.parse(xml.data(), xml.size()), 0) << parser.getErrorText().toUtf8();
+    return parser.getDocument();
+}
+
+//! An option element of a request.
+std::string option(uint32_t nameId, const std::string& value) {
+    return "<" + word(nameId) + " " + word(OVRAStr::ValueAttr) + "=\"" + value + "\"/>";
+}
+
+class Query : public ::testing::Test {
+protected:
+    TestConnection connection;
+};
+
+}  // namespace
+
+// --- construction and the connection -----------------------------------------------------------------
+
+TEST_F(Query, ANewQueryIsCurrentWithProgramWordZeroAndItsOwnAliasTable) {
+    connection.SetCurrentRequestText("Catalogs");
+    auto query = makeQuery(connection);
+    EXPECT_EQ(connection.GetQuery(), query.get());
+    EXPECT_TRUE(connection.GetCurrentRequestText().empty()) << "member errors of a query carry no request type";
+    ASSERT_EQ(query->GetProgram().Size(), 1u);
+    EXPECT_EQ(query->GetProgram()[0], 0u);
+    query->AddCode(122);
+    ASSERT_EQ(query->GetProgram().Size(), 2u);
+    EXPECT_EQ(query->GetProgram()[1], 122u);
+    ASSERT_NE(query->GetAliasTable(), nullptr);
+    EXPECT_EQ(query->GetAliasTable()->Connection(), &connection);
+    EXPECT_EQ(query->Connection(), &connection);
+    EXPECT_EQ(query->HasErrors(), 0);
+    EXPECT_EQ(query->GetCube(), nullptr);
+    EXPECT_TRUE(query->GetRequest().isNull());
+    EXPECT_EQ(query->GetTextNullOrder(), 0u);
+    EXPECT_EQ(query->GetNullPropagationMode(), 1);
+    EXPECT_EQ(query->InvalidMemberSeen(), 0u);
+}
+
+TEST_F(Query, CloseDetachesOnlyTheCurrentQueryAndDestructionDoesTheSame) {
+    auto first = makeQuery(connection);
+    auto second = makeQuery(connection);
+    ASSERT_EQ(connection.GetQuery(), second.get());
+    first->Close();
+    EXPECT_EQ(connection.GetQuery(), second.get()) << "a query that is no longer current changes nothing";
+    first.reset();
+    EXPECT_EQ(connection.GetQuery(), second.get());
+    second->Close();
+    EXPECT_EQ(connection.GetQuery(), nullptr);
+
+    auto third = makeQuery(connection);
+    third.reset();
+    EXPECT_EQ(connection.GetQuery(), nullptr) << "a destroyed query must not stay current";
+}
+
+TEST_F(Query, ConfigurationIsReadWhenTheQueryIsMade) {
+    struct Expected {
+        uint32_t memberListLimit;
+        int32_t entryLimit;
+        int32_t sizeLimit;
+        uint32_t depth;
+        int32_t aggregateCache;
+        int dump;
+        int rollups;
+    };
+    const std::string memberLimit = word(OVRAStr::MemberListLimitKey), entries = word(OVRAStr::ValueCacheEntryLimitKey),
+                      size = word(OVRAStr::ValueCacheSizeKey), depth = word(OVRAStr::MaxDepthKey),
+                      dump = word(OVRAStr::QueryDumpKey), trueText = word(OVRAStr::TrueText);
+    struct Case {
+        const char* name;
+        std::optional<Parameters> configuration;  // none: the host has no configuration
+        Expected expected;
+    };
+    const std::vector<Case> cases = {
+        {"no host configuration", std::nullopt, {1000000, 3, 500, 30, 10, 0, 0}},
+        {"nothing configured", Parameters{}, {60000000, 3, 500, 30, 10, 0, 0}},
+        {"zeros", Parameters{{memberLimit, "0"}, {entries, "0"}, {size, "0"}, {depth, "0"}, {"MaxAggregateCache", "0"}},
+         {60000000, 0, 0, 30, 0, 0, 0}},
+        {"negatives", Parameters{{memberLimit, "-5"}, {entries, "-1"}, {size, "-2"}, {depth, "-3"},
+                                 {"MaxAggregateCache", "-4"}},
+         {60000000, 3, 500, 30, 10, 0, 0}},
+        {"values", Parameters{{memberLimit, "250"}, {entries, "7"}, {size, "80"}, {depth, "45"},
+                              {"MaxAggregateCache", "4"}, {dump, trueText}, {"ConvertUnknownRollupsToSum", trueText}},
+         {250, 7, 80, 45, 4, 1, 1}},
+        {"a depth that is not a number", Parameters{{depth, "12x"}}, {60000000, 3, 500, 30, 10, 0, 0}},
+        {"booleans other than the true word", Parameters{{dump, "TRUE"}, {"ConvertUnknownRollupsToSum", "1"}},
+         {60000000, 3, 500, 30, 10, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<ScopedConfiguration> installed;
+        if (c.configuration) installed.emplace(*c.configuration);
+        auto query = makeQuery(connection);
+        EXPECT_EQ(query->GetSetSizeLimit(), c.expected.memberListLimit);
+        EXPECT_EQ(query->GetValueCacheEntryLimit(), c.expected.entryLimit);
+        EXPECT_EQ(query->GetValueCacheSizeLimit(), c.expected.sizeLimit);
+        EXPECT_EQ(query->GetMaxEvaluationDepth(), c.expected.depth);
+        EXPECT_EQ(query->GetMaxAggregateCache(), c.expected.aggregateCache);
+        EXPECT_EQ(query->IsQueryDumpOn(), c.expected.dump);
+        EXPECT_EQ(query->GetConvertUnknownRollupsToSum(), c.expected.rollups);
+    }
+}
+
+TEST_F(Query, TheUserLocaleIsTheLastRequestsAndTheRunLocaleFollowsIt) {
+    auto query = makeQuery(connection);
+    const std::string localeInfo = "<" + word(OVRAStr::LocaleContainerElement) + " xmlns=\"" +
+                                   word(OVRAStr::LocaleNamespace) + "\">" + option(OVRAStr::UserLocaleElement, "de_DE") +
+                                   "</" + word(OVRAStr::LocaleContainerElement) + ">";
+    BRNIDOM_Document withLocale = parse("<Request>" + localeInfo + "</Request>");
+    query->ReadUserLocale(withLocale);
+    EXPECT_EQ(query->GetUserLocale(), "de_DE");
+    I18NLocale runLocale;
+    connection.GetRunLocale(runLocale);
+    EXPECT_EQ(runLocale.getName(), "de_DE");
+
+    BRNIDOM_Document without = parse("<Request/>");
+    query->ReadUserLocale(without);
+    EXPECT_TRUE(query->GetUserLocale().empty()) << "the locale of an earlier request does not carry over";
+}
+
+TEST_F(Query, CollateOrdersTextsByTheCollatorNotByCodeUnits) {
+    auto query = makeQuery(connection);
+    EXPECT_LT(query->Collate("apple", "Banana"), 0);
+    EXPECT_GT(query->Collate("Banana", "apple"), 0);
+    EXPECT_EQ(query->Collate("same", "same"), 0);
+}
+
+TEST_F(Query, DefaultHooks) {
+    auto query = makeQuery(connection);
+    EXPECT_EQ(query->IsMultiHierPerDimSupportOn(), 0);
+    EXPECT_EQ(query->AreAllTuplesNull(nullptr, 1), 0);
+    EXPECT_EQ(query->ProviderDefaultSortIsChildrenOrder(), 1);
+}
+
+// --- request options ----------------------------------------------------------------------------------------
+
+TEST_F(Query, RequestOptionsAreAppliedInOrderFromTheSecondChildOn) {
+    struct Expected {
+        uint32_t textNullOrder;
+        int nullPropagation;
+        int invalidAsNull;
+        int adapterFlag;
+        size_t errors;
+    };
+    const std::string on = word(OVRAStr::ComparisonOnWord), off = word(OVRAStr::ComparisonOffWord);
+    const auto order = [](const std::string& value) { return option(OVRAStr::ComparisonOption, value); };
+    const auto nulls = [](const std::string& value) { return option(OVRAStr::NullPropagationOption, value); };
+    struct Case {
+        const char* name;
+        std::string firstChild;
+        std::string options;
+        Expected expected;
+    };
+    const std::string queryElement = "<Query/>";
+    const std::vector<Case> cases = {
+        {"no options", queryElement, "", {0, 1, 0, 0, 0}},
+        {"text after the null", queryElement, order(on), {1, 1, 0, 0, 0}},
+        {"the last occurrence wins", queryElement, order(on) + order(off), {0, 1, 0, 0, 0}},
+        {"an unknown order keeps the value and is an error", queryElement, order(on) + order("Sideways"),
+         {1, 1, 0, 0, 1}},
+        {"the order words are exact", queryElement, order(on + " "), {0, 1, 0, 0, 1}},
+        {"the first child element is never an option", order(on), "<!-- a comment -->", {0, 1, 0, 0, 0}},
+        {"null propagation off", queryElement, nulls(word(OVRAStr::NullPropagationWordA)), {0, 0, 0, 0, 0}},
+        {"null propagation for expressions", queryElement, nulls(word(OVRAStr::NullPropagationWordC)),
+         {0, 2, 0, 0, 0}},
+        {"null propagation back on", queryElement,
+         nulls(word(OVRAStr::NullPropagationWordC)) + nulls(word(OVRAStr::NullPropagationWordB)), {0, 1, 0, 0, 0}},
+        {"an unknown null propagation", queryElement, nulls("Sometimes"), {0, 1, 0, 0, 1}},
+        {"invalid members as null", queryElement, option(OVRAStr::InvalidMemberAsNullOption, word(OVRAStr::TrueWord)),
+         {0, 1, 1, 0, 0}},
+        {"invalid members as null needs the true word", queryElement,
+         option(OVRAStr::InvalidMemberAsNullOption, "yes"), {0, 1, 0, 0, 0}},
+        {"the adapter flag whatever its value", queryElement, "<" + word(OVRAStr::AdapterFlagOption) + "/>",
+         {0, 1, 0, 1, 0}},
+        {"elements that are no option", queryElement, "<Unrelated value=\"x\"/>" + order(on), {1, 1, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto query = makeQuery(connection);
+        query->SetBufferError(1);
+        BRNIDOM_Document request = parse("<Execute>\n  " + c.firstChild + "text" + c.options + "</Execute>");
+        query->ReadOptions(request.getDocumentElement());
+        EXPECT_EQ(query->GetTextNullOrder(), c.expected.textNullOrder);
+        EXPECT_EQ(query->GetNullPropagationMode(), c.expected.nullPropagation);
+        EXPECT_EQ(query->InvalidMemberAsNull(), c.expected.invalidAsNull);
+        EXPECT_EQ(query->GetAdapterFlag(), c.expected.adapterFlag);
+        ASSERT_EQ(query->GetMessageRecords().size(), c.expected.errors);
+        for (const auto& record : query->GetMessageRecords()) {
+            EXPECT_EQ(record.code, OVRAMsg::UNKNOWN_OPTION_VALUE_CODE);
+            EXPECT_EQ(record.message.getNumber(), OVRAMsg::UnknownOptionValueMsg);
+            EXPECT_EQ(record.severity, 1);
+        }
+    }
+}
+
+TEST_F(Query, AnUnknownOptionValueIsRaisedWhenErrorsAreNotBuffered) {
+    auto query = makeQuery(connection);
+    BRNIDOM_Document request = parse("<Execute><Query/>" + option(OVRAStr::ComparisonOption, "Sideways") + "</Execute>");
+    auto e = raised([&] { query->ReadOptions(request.getDocumentElement()); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->getErrorCode(), OVRAMsg::UNKNOWN_OPTION_VALUE_CODE);
+}
+
+// --- query elements --------------------------------------------------------------------------------
+
+TEST_F(Query, QueryElementsAreAppendedWithoutSearchAndHeldUntilTheQueryGoes) {
+    BRNSmartPointer<OVRAElement> a(new TestMember());
+    BRNSmartPointer<OVRAElement> b(new TestMember());
+    {
+        auto query = makeQuery(connection);
+        EXPECT_EQ(query->AddQueryElement(a), 0u);
+        EXPECT_EQ(query->AddQueryElement(b), 1u);
+        EXPECT_EQ(query->AddQueryElement(a), 2u) << "an element already listed is listed again";
+        EXPECT_EQ(query->GetQueryElement(0), a);
+        EXPECT_EQ(query->GetQueryElement(1), b);
+        EXPECT_EQ(query->GetQueryElement(2), a);
+        EXPECT_TRUE(query->GetQueryElement(3).isNull()) << "the index equal to the size";
+        EXPECT_TRUE(query->GetQueryElement(0xFFFFFFFFu).isNull());
+        EXPECT_EQ(a->getReferenceCount(), 3u);
+    }
+    EXPECT_EQ(a->getReferenceCount(), 1u);
+    EXPECT_EQ(b->getReferenceCount(), 1u);
+}
+
+// --- evaluation context -------------------------------------------------------------------------------------
+
+TEST_F(Query, TheDomainStackPopsFromTheTopAndRefusesToPopBeyondItsBottom) {
+    auto query = makeQuery(connection);
+    BRNSmartPointer<OVRAMember> m1(new TestMember()), m2(new TestMember()), m3(new TestMember());
+    query->PushQueryDomain(m1);
+    query->PushQueryDomain(m2);
+    query->PushQueryDomain(m3);
+    query->PopQueryDomains(0);
+    EXPECT_EQ(query->GetDomainStack().size(), 3u);
+    query->PopQueryDomains(2);
+    ASSERT_EQ(query->GetDomainStack().size(), 1u);
+    EXPECT_EQ(query->GetDomainStack()[0], m1);
+    EXPECT_EQ(m3->getReferenceCount(), 1u) << "a popped member is released";
+
+    auto e = raised([&] { query->PopQueryDomains(2); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->getErrorCode(), OVRAMsg::INTERNAL_ERROR_CODE);
+    EXPECT_EQ(query->GetDomainStack().size(), 1u) << "a refused pop removes nothing";
+    query->PopQueryDomains(1);
+    EXPECT_TRUE(query->GetDomainStack().empty());
+}
+
+TEST_F(Query, DomainStackHasTagLooksAtTheTopMembersOnly) {
+    auto query = makeQuery(connection);
+    EXPECT_EQ(query->DomainStackHasTag(0), 0);
+    query->PushQueryDomain(new TestMember(5));  // bottom, tagged
+    query->PushQueryDomain(new TestMember(0));
+    query->PushQueryDomain(new TestMember(0));  // top
+    const std::vector<std::pair<unsigned, int>> cases = {{0, 0}, {1, 0}, {2, 0}, {3, 1}};
+    for (const auto& [n, expected] : cases) EXPECT_EQ(query->DomainStackHasTag(n), expected) << "top " << n;
+
+    auto e = raised([&] { query->DomainStackHasTag(4); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->getErrorCode(), OVRAMsg::INTERNAL_ERROR_CODE);
+}
+
+// --- cancel ---------------------------------------------------------------------------------------------------
+
+TEST_F(Query, ACancelledQueryRaisesTheHostsCancelAtEveryTestFromThenOn) {
+    auto query = makeQuery(connection);
+    EXPECT_FALSE(raised([&] { query->CheckCancel("OVRAQuery::Evaluate"); }));
+
+    std::thread host([&] { query->Cancel(); });  // the host cancels from another thread
+    host.join();
+    EXPECT_NE(query->GetCancelQueryFlag(), 0);
+    for (int i = 0; i < 2; ++i) {
+        auto e = raised([&] { query->CheckCancel("OVRAQuery::Evaluate"); });
+        ASSERT_TRUE(e) << "test " << i;
+        EXPECT_EQ(e->getErrorCode(), OVRAMsg::CANCEL_CODE);
+        ASSERT_EQ(e->GetMessages().getMessages().size(), 1u);
+        EXPECT_EQ(e->GetMessages().getMessages()[0].getCatalogue(), "vkapimsgs");
+        EXPECT_EQ(e->GetMessages().getMessages()[0].getNumber(), 0xa2d44ff0u);
+        EXPECT_EQ(e->getBackTrace().front().operation, "OVRAQuery::Evaluate");
+    }
+    EXPECT_TRUE(query->GetMessageRecords().empty()) << "a cancel is never recorded";
+}
