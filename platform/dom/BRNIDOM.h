@@ -211,7 +211,8 @@ public:
     static BRNIDOM_Element findElement(const BRNIDOM_Node& node, unsigned maxDepth,
                                        const std::function<bool(const BRNIDOM_Element&)>& match);
     //! Writes the node's XML text (UTF-8) into the stream; a document starts with an XML
-    //! declaration. Markup characters of texts and attribute values are escaped.
+    //! declaration and leaves out its document type. Markup characters of texts and
+    //! attribute values are escaped.
     static void write(const BRNIDOM_Node& node, std::ostream& out);
     //! The node's XML text.
     static I18NString toText(const BRNIDOM_Node& node);

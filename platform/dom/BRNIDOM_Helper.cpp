@@ -1,7 +1,10 @@
 // Searches over documents and their serialisation. Searches walk the tree without
 // recursion, so a deep document cannot exhaust the stack; serialisation is Xerces-C's
 // DOMLSSerializer writing UTF-8 straight into the caller's stream, which escapes the
-// markup characters of texts and attribute values.
+// markup characters of texts and attribute values and declares the namespaces that
+// elements use. A document type declaration is left out: Xerces writes an internal
+// subset back without escaping its quotes, and a parsed document needs none, since its
+// entities are expanded and its defaulted attributes present already.
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -78,12 +81,24 @@ void BRNIDOM_Helper::write(const BRNIDOM_Node& node, std::ostream& out) {
     ContinuingErrorHandler errors;
     DOMConfiguration* config = serializer->getDomConfig();
     config->setParameter(XMLUni::fgDOMErrorHandler, &errors);
-    config->setParameter(XMLUni::fgDOMXMLDeclaration, node.getNodeType() == BRNIDOM_Node::DOCUMENT_NODE);
+    config->setParameter(XMLUni::fgDOMXMLDeclaration, false);
+    // Without the document type a defaulted attribute exists only if it is written.
+    config->setParameter(XMLUni::fgDOMWRTDiscardDefaultContent, false);
     serializer->setNewLine(lf);
     StreamFormatTarget target(out);
     output->setEncoding(utf8);
     output->setByteStream(&target);
-    BRNIDOM_Xerces::domCall("BRNIDOM_Helper::write", [&] { serializer->write(node.xercesNode(), output.get()); });
+
+    BRNIDOM_Xerces::domCall("BRNIDOM_Helper::write", [&] {
+        DOMNode* xnode = node.xercesNode();
+        if (xnode->getNodeType() != DOMNode::DOCUMENT_NODE) {
+            serializer->write(xnode, output.get());
+            return;
+        }
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+        for (DOMNode* child = xnode->getFirstChild(); child; child = child->getNextSibling())
+            if (child->getNodeType() != DOMNode::DOCUMENT_TYPE_NODE) serializer->write(child, output.get());
+    });
 }
 
 I18NString BRNIDOM_Helper::toText(const BRNIDOM_Node& node) {

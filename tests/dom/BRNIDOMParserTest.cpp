@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "TempDir.h"
 #include "dom/BRNIDOM.h"
+#include "support/TempDir.h"
 
 namespace {
 

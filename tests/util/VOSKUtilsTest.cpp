@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include <unistd.h>
+
 #include "dom/BRNIDOM.h"
 #include "util/VOSKI18Nres.h"
 #include "util/VOSKUtils.h"
+#include "support/TempDir.h"
 
 namespace {
 
