@@ -124,6 +124,7 @@ BRNIDOM_Parser::~BRNIDOM_Parser() = default;
 
 int BRNIDOM_Parser::parse(const char* path) {
     m_document = BRNIDOM_Document();
+    m_error.clear();
     if (!path || !*path) {
         m_error = "no file path given";
         return 0;
@@ -142,6 +143,7 @@ int BRNIDOM_Parser::parse(const char* path) {
 
 int BRNIDOM_Parser::parse(const char* bytes, size_t length) {
     m_document = BRNIDOM_Document();
+    m_error.clear();
     if (!bytes && length > 0) {
         m_error = "no text given";
         return 0;
@@ -152,9 +154,6 @@ int BRNIDOM_Parser::parse(const char* bytes, size_t length) {
 }
 
 int BRNIDOM_Parser::parseSource(const InputSource& source) {
-    m_document = BRNIDOM_Document();
-    m_error.clear();
-
     DepthCountingParser parser;
     SecurityManager security;
     RefusingEntityResolver resolver;
@@ -163,7 +162,7 @@ int BRNIDOM_Parser::parseSource(const InputSource& source) {
 
     bool tooDeep = false;
     try {
-        // Scanned a token at a time, so that the depth is checked at every element.
+        // Scan a token at a time, so that the depth is checked at every element.
         XMLPScanToken token;
         if (parser.parseFirst(source, token)) {
             while (parser.parseNext(token)) {
