@@ -36,13 +36,13 @@ class OVRASet;
 
 //! One error or warning reported for a query.
 struct OVRAQueryMessageRecord {
-    BRNMessage message;          //!< catalogue, message number and parameters
-    I18NString context;          //!< path of the request elements being compiled; empty outside compilation
-    long code = 0;               //!< the error code (-5050xxx)
-    const char* operationName;   //!< the reporting operation; kept for debugging, never shown
-    I18NString category;         //!< the category word the error document shows
-    int severity = 1;            //!< 0 for a warning, else an error
-    uint32_t repeatCount = 0;    //!< identical reports folded into this one
+    BRNMessage message;                   //!< catalogue, message number and parameters
+    I18NString context;                   //!< path of the request elements being compiled; empty outside compilation
+    long code = 0;                        //!< the error code (-5050xxx)
+    const char* operationName = nullptr;  //!< the reporting operation; kept for debugging, never shown
+    I18NString category;                  //!< the category word the error document shows
+    int severity = 1;                     //!< 0 for a warning, else an error
+    uint32_t repeatCount = 0;             //!< identical reports folded into this one
 };
 
 //! The query of one request: options, errors, program and evaluation context.
