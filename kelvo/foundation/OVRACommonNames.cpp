@@ -6,6 +6,7 @@
 // small comparisons and the timestamp text that several subsystems share close the file.
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "core/BRNMessage.h"
 #include "foundation/OVRACommon.h"

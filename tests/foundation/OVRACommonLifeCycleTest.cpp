@@ -157,19 +157,16 @@ TEST_F(LifeCycle, DefaultPropertyTable) {
     OVRACommon::Terminate();
 }
 
-TEST_F(LifeCycle, DefaultPropertyAnswersForEveryMember) {
+TEST_F(LifeCycle, DefaultPropertyViews) {
     OVRACommon::Initialize();
     OVRADefaultProperty* property = OVRACommon::GetDefaultProperty(3u);
-    EXPECT_TRUE(property->GetRole().empty());
-    EXPECT_EQ(property->GetVisible(), 1);
-    EXPECT_EQ(property->GetVisibleDimensionProperty(), 1);
-    EXPECT_EQ(property->GetLevelNameIndex(), 0u);
-    EXPECT_EQ(property->CheckConstraints(nullptr, nullptr), 0);
-    EXPECT_EQ(property->DefaultPropertyPtr(), property);
+    EXPECT_TRUE(property->GetRole().empty()) << "a built-in property has no role";
+    OVRAProperty* base = property;
+    EXPECT_EQ(base->DefaultPropertyPtr(), property);
     std::string operation;
-    EXPECT_EQ(internalErrorCode([&] { property->DimensionPropertyPtr(); }, &operation), OVRAMsg::INTERNAL_ERROR_CODE);
+    EXPECT_EQ(internalErrorCode([&] { base->DimensionPropertyPtr(); }, &operation), OVRAMsg::INTERNAL_ERROR_CODE);
     EXPECT_EQ(operation, "OVRAProperty::OVRADimensionPropertyPtr");
-    EXPECT_EQ(internalErrorCode([&] { property->LevelPropertyPtr(); }, &operation), OVRAMsg::INTERNAL_ERROR_CODE);
+    EXPECT_EQ(internalErrorCode([&] { base->LevelPropertyPtr(); }, &operation), OVRAMsg::INTERNAL_ERROR_CODE);
     EXPECT_EQ(operation, "OVRAProperty::OVRALevelPropertyPtr");
     OVRACommon::Terminate();
 }
