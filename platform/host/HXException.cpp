@@ -39,7 +39,7 @@ BRNMessageParm numberParm(double value) {
 HXException HXException::CreateException(long code, const std::string& catalogue, uint32_t number,
                                          const I18NString& text1, double numberValue, const I18NString& text2) {
     BRNMessage m(catalogue, number);
-    if (!text1.empty()) m.addParm(BRNMessageParm(text1));
+    m.addParm(BRNMessageParm(text1));
     m.addParm(numberParm(numberValue));
     m.addParm(BRNMessageParm(text2));
     return HXException(code, BRNMessageComponents(m));

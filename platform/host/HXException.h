@@ -24,8 +24,8 @@ public:
     //! An exception carrying one message whose one parameter (%1) is `text`, also when it is empty.
     static HXException CreateException(long code, const std::string& catalogue, uint32_t number,
                                        const I18NString& text);
-    //! An exception carrying one message of a query report: the parameters are text1 (only when
-    //! it is not empty), then the number, then text2, so %1, %2... number them in that order.
+    //! An exception carrying one message of a query report: the parameters are always text1, the
+    //! number and text2, so %1, %2 and %3 name the same values in every report, empty texts included.
     //! A whole number is an integer parameter; any other is its decimal text.
     static HXException CreateException(long code, const std::string& catalogue, uint32_t number,
                                        const I18NString& text1, double numberParm, const I18NString& text2);

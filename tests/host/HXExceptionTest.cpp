@@ -45,9 +45,9 @@ TEST(HXException, QueryReportFormOrdersItsParametersLikeTheReport) {
     struct Case { const char* text1; double number; const char* text2; std::vector<std::string> parms; };
     const std::vector<Case> cases = {
         {"Sales", 3, "[Time]", {"Sales", "#3", "[Time]"}},
-        {"", 3, "[Time]", {"#3", "[Time]"}},          // an empty first text is left out
+        {"", 3, "[Time]", {"", "#3", "[Time]"}},      // an empty first text keeps its place
         {"Sales", 0, "", {"Sales", "#0", ""}},        // an empty second text stays
-        {"", -7, "", {"#-7", ""}},
+        {"", -7, "", {"", "#-7", ""}},
         {"x", 2.5, "y", {"x", "2.5", "y"}},            // a fraction is written as a text
     };
     for (const auto& c : cases) {
