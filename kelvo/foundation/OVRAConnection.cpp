@@ -42,12 +42,9 @@ OVRAConnection::~OVRAConnection() {
     m_overflowResult = nullptr;
     m_zeroResult = nullptr;
     m_oneResult = nullptr;
-    m_defaultCube = nullptr;
     m_ownedObjects.clear();
     ReleaseStringPool();
-    m_formattingService = nullptr;
-    m_query = nullptr;
-    m_metadataQuery = nullptr;
+    // The default cube, the formatting service and the current queries are not ours.
 }
 
 void OVRAConnection::ReleaseStringPool() noexcept {

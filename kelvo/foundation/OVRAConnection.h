@@ -6,6 +6,9 @@
 // the current query or metadata query through which the cube model reaches the request
 // being served. Cube-model errors are routed through Error to that query.
 //
+// The host reaches a connection through HXWConnection's public entry points; Connect and
+// NewQuery here are the adapter's own steps, which those entry points lead to.
+//
 // A connection and everything it owns are used by one thread at a time; nothing here
 // takes a lock. Pooled strings (OVRAString) and queries must not outlive their connection.
 #pragma once
@@ -214,7 +217,7 @@ private:
     //! Answers the shared result in `slot`, making it with `make` on first request.
     template <class Make>
     BRNSmartPointer<OVRAResult> Shared(BRNSmartPointer<OVRAResult>& slot, Make make);
-    //! Gives back every buffer still out at teardown: logs it and leaves it to its handle.
+    //! Frees the pool at teardown; a buffer still lent out is logged and left to its handle.
     void ReleaseStringPool() noexcept;
 
     I18NConverter m_converter;
