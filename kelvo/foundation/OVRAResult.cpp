@@ -1,17 +1,28 @@
-// The result base, its typed views and the empty, numeric and string kinds.
+// The result base (typed views, format property set, value accessors) and the empty,
+// numeric and string kinds. The date, time and interval kinds are in
+// OVRAResultDatetime.cpp, the text conversions in OVRAResultConvert.cpp, comparison and
+// rounding in OVRAResultCompare.cpp.
 #include "foundation/OVRAResult.h"
 
 #include <cmath>
 #include <cstdio>
 
+#include "core/BRNThrowable.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAStringIds.h"
 #include "util/VOSKI18Nres.h"
+
+// --- base --------------------------------------------------------------------------------
 
 OVRAResult::OVRAResult(OVRAConnection* connection) : OVRAElement(connection), m_connection(connection), m_propertySetId(1) {}
 
 void OVRAResult::SetPropertySetId(uint32_t id) {
     if (GetState() == RESULT_OK) m_propertySetId = id;
+}
+
+void OVRAResult::CopyAttributes(const BRNSmartPointer<OVRAResult>& other) {
+    if (!other) OVRA_INTERNAL_ERROR("OVRAResult::CopyAttributes");
+    other->SetPropertySetId(m_propertySetId);
 }
 
 OVRANumericResult* OVRAResult::NumericPtr() { OVRA_INTERNAL_ERROR("OVRAResult::NumericPtr()"); }
@@ -21,6 +32,18 @@ OVRATimeResult* OVRAResult::TimePtr() { OVRA_INTERNAL_ERROR("OVRAResult::TimePtr
 OVRADatetimeResult* OVRAResult::DatetimePtr() { OVRA_INTERNAL_ERROR("OVRAResult::DatetimePtr()"); }
 OVRADTIntervalResult* OVRAResult::DTIntervalPtr() { OVRA_INTERNAL_ERROR("OVRAResult::DTIntervalPtr()"); }
 OVRAYMIntervalResult* OVRAResult::YMIntervalPtr() { OVRA_INTERNAL_ERROR("OVRAResult::YMIntervalPtr()"); }
+
+// Each accessor goes through its view, so that asking a result of another kind is the
+// internal error naming that view.
+void OVRAResult::GetValue(I18NString& text) { StringPtr()->GetValue(text); }
+void OVRAResult::GetValue(int& value, int& scale) { NumericPtr()->GetValue(value, scale); }
+void OVRAResult::GetValue(double& value) { value = NumericPtr()->GetValue(); }
+int OVRAResult::GetValue(VKDate& date) { return DatePtr()->GetValue(date); }
+void OVRAResult::GetValue(VKTime& time) { TimePtr()->GetValue(time); }
+void OVRAResult::GetValue(VKDatetime& datetime) { DatetimePtr()->GetValue(datetime); }
+void OVRAResult::GetValue(BRNTimestamp2& timestamp) { DatetimePtr()->GetValue(timestamp); }
+void OVRAResult::GetValue(VKDTInterval& interval) { DTIntervalPtr()->GetValue(interval); }
+void OVRAResult::GetValue(VKYMInterval& interval) { YMIntervalPtr()->GetValue(interval); }
 
 // --- empty ------------------------------------------------------------------------------
 
@@ -63,12 +86,23 @@ void OVRANumericResult::GetValue(int& value, int& scale) {
 double OVRANumericResult::GetValue() {
     if (GetState() != RESULT_OK) return 0.0;
     if (m_representation == DOUBLE) return m_double == 0.0 ? 0.0 : m_double;
-    // Powers of ten by repeated multiplication, so that equal inputs give equal doubles
-    // wherever the value is computed.
+    // 0 stays 0 whatever the scale (0 times an overflowed power would be NaN).
+    if (m_value == 0) return 0.0;
+    // Powers of ten by repeated multiplication, so that a number reads as the same double
+    // wherever it is read; the loop stops once the power has overflowed.
     const long long steps = m_scale < 0 ? -static_cast<long long>(m_scale) : m_scale;
     double power = 1.0;
-    for (long long i = 0; i < steps && power != HUGE_VAL; ++i) power *= 10.0;
+    for (long long i = 0; i < steps && std::isfinite(power); ++i) power *= 10.0;
     return m_scale > 0 ? m_value / power : m_value * power;
+}
+
+BRNSmartPointer<OVRANumericResult> OVRANumericResult::DeepCopy() {
+    // The kinds built on a number (time, interval, date) copy as a plain number.
+    BRNSmartPointer<OVRANumericResult> copy = m_representation == DOUBLE
+                                                  ? BRN_GUARDED(new OVRANumericResult(m_connection, m_double))
+                                                  : BRN_GUARDED(new OVRANumericResult(m_connection, m_value, m_scale));
+    CopyAttributes(copy);
+    return copy;
 }
 
 char* OVRANumericResult::Dump(char* buffer) {
@@ -90,6 +124,14 @@ OVRAStringResult::OVRAStringResult(OVRAConnection* connection, const I18NString&
 
 char* OVRAStringResult::Dump(char* buffer) {
     if (!buffer) OVRA_INTERNAL_ERROR("OVRAStringResult::Dump");
-    std::snprintf(buffer, DUMP_BUFFER_SIZE, "\"%18.*s\"", static_cast<int>(DUMP_BUFFER_SIZE - 3), m_text.str().c_str());
+    // At most 18 characters: texts come from the data source and the request, and a
+    // dump is a trace line. 18 characters of up to 4 bytes and the quotes fit the buffer.
+    constexpr int MAX_CHARACTERS = 18;
+    const I18NString& text = m_text.str();
+    int32_t end = 0;
+    for (int characters = 0; characters < MAX_CHARACTERS && end < text.length(); ++characters)
+        end = text.incrementOffset(end);
+    static_assert(DUMP_BUFFER_SIZE >= 4 * MAX_CHARACTERS + 3, "a dumped text fits the buffer");
+    std::snprintf(buffer, DUMP_BUFFER_SIZE, "\"%s\"", text.substr(0, end).toUtf8().c_str());
     return buffer;
 }
