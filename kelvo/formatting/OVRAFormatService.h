@@ -83,6 +83,30 @@ public:
     //! Reads a parsed rules document once; 1 when the rules were read.
     int32_t LoadFormatRules(const BRNIDOM_Document& document);
 
+    // --- the loaded rules, read-only --------------------------------------------------------
+
+    //! Keyword (or name) CRC to expression.
+    using ExpressionMap = std::map<uint32_t, BRNSmartPointer<Expression>>;
+    //! Expression CRC to its lists by property-name CRC.
+    using ExpressionListMap = std::map<uint32_t, PropertyListMap>;
+
+    //! The default layer, in document order.
+    const TransformationList& GetDefaultLayer() const { return m_defaultLayer; }
+    //! Every property definition, by the CRC of its name.
+    const PropertyMap& GetProperties() const { return m_properties; }
+    //! The property layer's lists, by the CRC of the property name.
+    const PropertyListMap& GetPropertyLists() const { return m_propertyLists; }
+    //! The property layer's always-apply lists, by the CRC of the property name.
+    const PropertyListMap& GetAlwaysApplyLists() const { return m_alwaysApplyLists; }
+    //! The type layer's transformation; null until it is loaded.
+    const BRNSmartPointer<TypeTransformation>& GetTypeTransformation() const { return m_typeTransformation; }
+    //! The expressions, by the CRC of their keyword.
+    const ExpressionMap& GetExpressions() const { return m_expressions; }
+    //! The expressions' property lists, by the CRC of the expression's name.
+    const ExpressionListMap& GetExpressionPropertyLists() const { return m_expressionPropertyLists; }
+    //! The expressions' always-apply lists, by the CRC of the keyword.
+    const ExpressionListMap& GetExpressionAlwaysApplyLists() const { return m_expressionAlwaysApplyLists; }
+
     // --- values by the rules --------------------------------------------------------------
 
     //! The definition of a property, by name or by the CRC of its name; null when undefined.
@@ -141,6 +165,9 @@ private:
     int32_t CreateTransformations(const BRNIDOM_Element& element, TransformationList& list,
                                   const I18NString& propertyName, const Expression* expression);
     int32_t CreateTransformations(const BRNIDOM_Element& element, TransformationList& list);
+    //! Reads one "transformation" element of any kind.
+    BRNSmartPointer<Transformation> CreateTransformation(const BRNIDOM_Element& element,
+                                                         const I18NString& propertyName);
     //! Reads the expression layer.
     int32_t CreateExpressions(const BRNIDOM_Element& layer);
 
@@ -160,10 +187,10 @@ private:
     PropertyMap m_properties;
     PropertyListMap m_propertyLists;
     BRNSmartPointer<TypeTransformation> m_typeTransformation;
-    std::map<uint32_t, BRNSmartPointer<Expression>> m_expressions;  //!< by the CRC of the keyword
-    std::map<uint32_t, PropertyListMap> m_expressionPropertyLists;  //!< by the CRC of the expression's name
+    ExpressionMap m_expressions;  //!< by the CRC of the keyword
+    ExpressionListMap m_expressionPropertyLists;  //!< by the CRC of the expression's name
     PropertyListMap m_alwaysApplyLists;
-    std::map<uint32_t, PropertyListMap> m_expressionAlwaysApplyLists;  //!< by the CRC of the keyword
+    ExpressionListMap m_expressionAlwaysApplyLists;  //!< by the CRC of the keyword
 };
 
 }  // namespace OVRAFormat
