@@ -112,11 +112,16 @@ protected:
         return texts;
     }
 
-    //! The root element of a small XML text (the element keeps its document alive).
+    //! The element of a small XML text, read as a rules document holds it: below a root
+    //! that declares the "xsi" prefix (the element keeps its document alive).
     static BRNIDOM_Element Parse(const std::string& xml) {
+        const std::string text =
+            R"(<rules xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)" + xml + "</rules>";
         BRNIDOM_Parser parser;
-        EXPECT_NE(parser.parse(xml.data(), xml.size()), 0) << parser.getErrorText().toUtf8();
-        return parser.getDocument().getDocumentElement();
+        EXPECT_NE(parser.parse(text.data(), text.size()), 0) << parser.getErrorText().toUtf8();
+        BRNIDOM_Node child = parser.getDocument().getDocumentElement().getFirstChild();
+        while (!child.isNull() && child.getNodeType() != BRNIDOM_Node::ELEMENT_NODE) child = child.getNextSibling();
+        return child.toElement();
     }
 
     std::shared_ptr<TRZMemoryLogSink> m_sink;
