@@ -15,6 +15,7 @@
 #include "foundation/OVRAProperty.h"
 
 class BRNIDOM_Node;
+class OVRAConnection;
 class TRZLogger;
 
 //! Process-wide services of the toolkit: life cycle, configuration, unique names.
@@ -57,6 +58,17 @@ public:
                                            const int& defaultValue);
     //! The parameter's leading decimal number (0 when it has none, saturated); -1 when missing.
     static int GetConfigInt(const I18NString& provider, const I18NString& name);
+
+    // The same lookups under a connection's provider name; a null connection is the internal error.
+    static int GetConfigParameter(OVRAConnection* connection, const I18NString& name, I18NString& value);
+    static int GetConfigParameter(OVRAConnection* connection, const I18NString& name,
+                                  const I18NString& matchAttribute, const I18NString& valueAttribute,
+                                  const I18NString& matchValue, I18NString& value);
+    static int GetConfigBoolean(OVRAConnection* connection, const I18NString& name);
+    static int GetConfigBooleanWithDefault(OVRAConnection* connection, const I18NString& name,
+                                           const int& defaultValue);
+    static int GetConfigInt(OVRAConnection* connection, const I18NString& name);
+
     //! The user locale named by the request that holds `requestNode`; unchanged when it names none.
     static void ReadUserLocale(BRNIDOM_Node& requestNode, I18NString& locale);
 

@@ -9,6 +9,8 @@
 #include "core/I18NLocale.h"
 #include "dom/BRNIDOM.h"
 #include "foundation/OVRACommon.h"
+#include "foundation/OVRAConnection.h"
+#include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAStringIds.h"
 #include "host/HXWDispatcher.h"
 #include "host/HXWXMLUtil.h"
@@ -65,6 +67,14 @@ int leadingInteger(const I18NString& value) {
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
+//! The provider name of `connection`, under which its configuration is kept.
+const I18NString& providerOf(OVRAConnection* connection, const char* operation) {
+    if (!connection) OVRA_INTERNAL_ERROR(operation);
+    return connection->GetProviderName();
+}
+
+constexpr const char* CONFIG_PARAMETER_OP = "OVRACommon::GetConfigParameter";
+
 }  // namespace
 
 int OVRACommon::GetConfigParameter(const I18NString& provider, const I18NString& name, I18NString& value) {
@@ -110,6 +120,31 @@ int OVRACommon::GetConfigInt(const I18NString& provider, const I18NString& name)
     I18NString value;
     if (!GetConfigParameter(provider, name, value)) return -1;
     return leadingInteger(value);
+}
+
+int OVRACommon::GetConfigParameter(OVRAConnection* connection, const I18NString& name, I18NString& value) {
+    return GetConfigParameter(providerOf(connection, CONFIG_PARAMETER_OP), name, value);
+}
+
+int OVRACommon::GetConfigParameter(OVRAConnection* connection, const I18NString& name,
+                                   const I18NString& matchAttribute, const I18NString& valueAttribute,
+                                   const I18NString& matchValue, I18NString& value) {
+    return GetConfigParameter(providerOf(connection, CONFIG_PARAMETER_OP), name, matchAttribute, valueAttribute,
+                              matchValue, value);
+}
+
+int OVRACommon::GetConfigBoolean(OVRAConnection* connection, const I18NString& name) {
+    return GetConfigBooleanParameter(providerOf(connection, "OVRACommon::GetConfigBoolean"), name);
+}
+
+int OVRACommon::GetConfigBooleanWithDefault(OVRAConnection* connection, const I18NString& name,
+                                            const int& defaultValue) {
+    return GetConfigBooleanWithDefault(providerOf(connection, "OVRACommon::GetConfigBooleanWithDefault"), name,
+                                       defaultValue);
+}
+
+int OVRACommon::GetConfigInt(OVRAConnection* connection, const I18NString& name) {
+    return GetConfigInt(providerOf(connection, "OVRACommon::GetConfigInt"), name);
 }
 
 void OVRACommon::ReadUserLocale(BRNIDOM_Node& requestNode, I18NString& locale) {

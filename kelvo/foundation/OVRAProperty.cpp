@@ -3,8 +3,12 @@
 // encoder look it up by; it belongs to no dimension and has no format.
 #include "foundation/OVRAProperty.h"
 
+#include "foundation/OVRACommon.h"
+#include "foundation/OVRAConnection.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAStringIds.h"
+#include "query/OVRAOperationTables.h"
+#include "query/OVRAQuery.h"
 #include "util/VOSKI18Nres.h"
 
 // --- OVRAProperty ------------------------------------------------------------------------
@@ -64,14 +68,23 @@ void OVRADefaultProperty::GetUniqueName(I18NString& out) {
     out = m_name;
 }
 
-// Encoding writes into a query's program, evaluating asks the member for its own answer,
-// and even an empty dimension pointer can only be formed where the dimension class is
-// complete. The query, the member family and the dimension are not in this library yet,
-// so these three raise the internal error rather than answer something made up.
-void OVRADefaultProperty::Encode(OVRAQuery*) {
-    OVRA_INTERNAL_ERROR("OVRADefaultProperty::Encode");
+void OVRADefaultProperty::Encode(OVRAQuery* query) {
+    if (!m_byName) {
+        query->AddCode(OP_defaultProperty);
+        query->AddCode(OVRACommon::GetDefaultPropertyIndex(GetDataType()));
+        return;
+    }
+    // A property by name is one of the adapter's own; index 0 when the connection knows none.
+    unsigned int index = 0;
+    query->Connection()->GetDefaultPropertyIndex(m_name, index);
+    query->AddCode(OP_providerDefaultProperty);
+    query->AddCode(index);
 }
 
+// Evaluating asks the member for its own answer, and even an empty dimension pointer can
+// only be formed where the dimension class is complete. The member's default-property
+// answers and the dimension are not in this library yet, so both raise the internal
+// error rather than answer something made up.
 BRNSmartPointer<OVRAResult> OVRADefaultProperty::Evaluate(BRNSmartPointer<OVRAMember>) {
     OVRA_INTERNAL_ERROR("OVRADefaultProperty::Evaluate");
 }

@@ -70,6 +70,9 @@ public:
     //! `name` must outlive the property (a string-table text); `role` may be null (no role).
     OVRADefaultProperty(const I18NString& name, const I18NString* role, BRNDBDatatype identifier,
                         BRNDBDatatype baseType, unsigned nullable, int byName = 0);
+    //! The name is kept by reference, so it may not be a temporary.
+    OVRADefaultProperty(I18NString&& name, const I18NString* role, BRNDBDatatype identifier,
+                        BRNDBDatatype baseType, unsigned nullable, int byName = 0) = delete;
     ~OVRADefaultProperty() override;
 
     void GetName(BRNSmartPointer<OVRALevel> level, I18NString& out) override;

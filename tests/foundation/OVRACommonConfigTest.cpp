@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,9 +14,12 @@
 
 #include "dom/BRNIDOM.h"
 #include "foundation/OVRACommon.h"
+#include "foundation/OVRAMessages.h"
 #include "foundation/OVRAStringIds.h"
+#include "host/HXException.h"
 #include "host/HXWConfiguration.h"
 #include "host/HXWDispatcher.h"
+#include "support/TestConnection.h"
 #include "util/VOSKI18Nres.h"
 
 namespace {
@@ -149,6 +153,32 @@ TEST_F(Configuration, KeyedLookupIgnoresLetterCase) {
     I18NString value;
     EXPECT_EQ(OVRACommon::GetConfigParameter("Sales", "rules", "locale", "path", "de_DE", value), 0)
         << "the parameter name is matched exactly";
+}
+
+TEST_F(Configuration, ConnectionsReadUnderTheirProviderName) {
+    TestConnection sales("Sales");
+    I18NString value;
+    EXPECT_EQ(OVRACommon::GetConfigParameter(&sales, "Text", value), 1);
+    EXPECT_EQ(value, "some words");
+    EXPECT_EQ(OVRACommon::GetConfigParameter(&sales, "Rules", "locale", "path", "DE_DE", value), 1);
+    EXPECT_EQ(value, "german.xml");
+    EXPECT_EQ(OVRACommon::GetConfigInt(&sales, "Missing"), -1);
+    EXPECT_EQ(OVRACommon::GetConfigBoolean(&sales, "Text"), 0);
+    EXPECT_EQ(OVRACommon::GetConfigBooleanWithDefault(&sales, "Missing", 1), 1);
+
+    const auto raises = [](const std::function<void()>& body) {
+        try {
+            body();
+        } catch (const HXException& e) {
+            return e.getErrorCode();
+        }
+        return 0L;
+    };
+    OVRAConnection* none = nullptr;
+    EXPECT_EQ(raises([&] { OVRACommon::GetConfigParameter(none, "Text", value); }), OVRAMsg::INTERNAL_ERROR_CODE);
+    EXPECT_EQ(raises([&] { OVRACommon::GetConfigParameter(none, "Rules", "locale", "path", "de", value); }),
+              OVRAMsg::INTERNAL_ERROR_CODE);
+    EXPECT_EQ(raises([&] { OVRACommon::GetConfigInt(none, "Text"); }), OVRAMsg::INTERNAL_ERROR_CODE);
 }
 
 TEST_F(Configuration, KeyedLookupDoesNotDependOnTheProcessLocale) {

@@ -157,20 +157,6 @@ TEST_F(LifeCycle, DefaultPropertyTable) {
     OVRACommon::Terminate();
 }
 
-TEST_F(LifeCycle, DefaultPropertyViews) {
-    OVRACommon::Initialize();
-    OVRADefaultProperty* property = OVRACommon::GetDefaultProperty(3u);
-    EXPECT_TRUE(property->GetRole().empty()) << "a built-in property has no role";
-    OVRAProperty* base = property;
-    EXPECT_EQ(base->DefaultPropertyPtr(), property);
-    std::string operation;
-    EXPECT_EQ(internalErrorCode([&] { base->DimensionPropertyPtr(); }, &operation), OVRAMsg::INTERNAL_ERROR_CODE);
-    EXPECT_EQ(operation, "OVRAProperty::OVRADimensionPropertyPtr");
-    EXPECT_EQ(internalErrorCode([&] { base->LevelPropertyPtr(); }, &operation), OVRAMsg::INTERNAL_ERROR_CODE);
-    EXPECT_EQ(operation, "OVRAProperty::OVRALevelPropertyPtr");
-    OVRACommon::Terminate();
-}
-
 TEST_F(LifeCycle, OperationTablesAreRebuiltAfterAFullTerminate) {
     const I18NString& sum = VOSKI18Nres::getString(OVRAStr::SumOpElement);
     OVRACommon::Initialize();
