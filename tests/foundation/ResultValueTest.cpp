@@ -85,7 +85,9 @@ TEST_F(ResultValues, NumbersReadAsDoubles) {
         BRNSmartPointer<OVRANumericResult> number = c.make();
         const double value = number->GetValue();
         EXPECT_DOUBLE_EQ(value, c.value) << c.what;
-        if (value == 0.0) EXPECT_FALSE(std::signbit(value)) << c.what << ": a zero reads as +0.0";
+        if (value == 0.0) {
+            EXPECT_FALSE(std::signbit(value)) << c.what << ": a zero reads as +0.0";
+        }
         double through = -1.0;
         Ptr(number)->GetValue(through);
         EXPECT_EQ(through, value) << c.what;
