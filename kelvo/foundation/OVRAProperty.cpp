@@ -5,6 +5,7 @@
 
 #include "foundation/OVRACommon.h"
 #include "foundation/OVRAConnection.h"
+#include "foundation/OVRADimension.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAStringIds.h"
 #include "query/OVRAOperationTables.h"
@@ -81,16 +82,15 @@ void OVRADefaultProperty::Encode(OVRAQuery* query) {
     query->AddCode(index);
 }
 
-// Evaluating asks the member for its own answer, and even an empty dimension pointer can
-// only be formed where the dimension class is complete. The member's default-property
-// answers and the dimension are not in this library yet, so both raise the internal
-// error rather than answer something made up.
+// Evaluating asks the member for its own answer; the member's default-property answers
+// are not in this library yet, so it raises the internal error rather than answer
+// something made up.
 BRNSmartPointer<OVRAResult> OVRADefaultProperty::Evaluate(BRNSmartPointer<OVRAMember>) {
     OVRA_INTERNAL_ERROR("OVRADefaultProperty::Evaluate");
 }
 
 BRNSmartPointer<OVRADimension> OVRADefaultProperty::Dimension() {
-    OVRA_INTERNAL_ERROR("OVRADefaultProperty::Dimension");
+    return nullptr;
 }
 
 int OVRADefaultProperty::GetNullable() {

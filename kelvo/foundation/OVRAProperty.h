@@ -85,7 +85,7 @@ public:
     void GetUniqueName(I18NString& out) override;
     void Encode(OVRAQuery* query) override;
     BRNSmartPointer<OVRAResult> Evaluate(BRNSmartPointer<OVRAMember> member) override;
-    //! None: a default property applies to every dimension.
+    //! Empty: a default property applies to every dimension.
     BRNSmartPointer<OVRADimension> Dimension() override;
     int GetNullable() override;
     //! The role text; the empty text when the property has none.

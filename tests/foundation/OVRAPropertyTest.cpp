@@ -1,5 +1,6 @@
-// The built-in default property: its typed views and the words it writes into a query's
-// program, by identifier for the built-in table and by name for an adapter's own.
+// The built-in default property: what it answers for every member, its typed views, and
+// the words it writes into a query's program, by identifier for the built-in table and by
+// name for an adapter's own.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "foundation/OVRACommon.h"
+#include "foundation/OVRADimension.h"
+#include "foundation/OVRAMember.h"
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAProperty.h"
 #include "host/HXException.h"
@@ -47,6 +50,10 @@ public:
 TEST_F(DefaultProperty, ViewsAnswerOnlyTheirOwnKind) {
     OVRADefaultProperty* property = OVRACommon::GetDefaultProperty(3u);
     EXPECT_TRUE(property->GetRole().empty()) << "a built-in property has no role";
+    EXPECT_TRUE(property->Dimension().isNull()) << "it belongs to no dimension";
+    I18NString format("left from before");
+    property->GetFormat(nullptr, format);
+    EXPECT_TRUE(format.empty()) << "it has no format";
     OVRAProperty* base = property;
     EXPECT_EQ(base->DefaultPropertyPtr(), property);
     const auto raisedBy = [](const std::function<void()>& body) -> std::string {
