@@ -15,6 +15,7 @@
 #include "host/HXWConfiguration.h"
 #include "host/HXWDispatcher.h"
 #include "query/OVRAQuery.h"
+#include "support/MemberDoubles.h"
 #include "support/TestConnection.h"
 #include "util/VOSKI18Nres.h"
 
@@ -41,11 +42,10 @@ inline std::unique_ptr<ReaderQuery> makeQuery(TestConnection& connection) {
     return std::make_unique<ReaderQuery>(&connection);
 }
 
-//! A member with a tag the test chooses.
-class TestMember : public OVRAMember {
+//! A member with a tag the test chooses, in no hierarchy.
+class TestMember : public MemberDouble {
 public:
-    explicit TestMember(int tag = 0) : OVRAMember(nullptr), m_tag(tag) {}
-    char* Dump(char* buffer) override { return buffer; }
+    explicit TestMember(int tag = 0) : MemberDouble(nullptr, "member"), m_tag(tag) {}
     int GetTag() override { return m_tag; }
 
 private:
