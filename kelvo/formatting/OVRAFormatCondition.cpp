@@ -156,8 +156,8 @@ BRNSmartPointer<Condition> Condition::CreateCondition(const BRNIDOM_Element& ele
             {OVRAStr::LessThanWord, BinaryComparisonCondition::LESS_THAN},
             {OVRAStr::GreaterThanWord, BinaryComparisonCondition::GREATER_THAN}};
         const I18NString word = element.getAttribute(Word(OVRAStr::ComparisonAttr));
-        for (const auto& [id, comparator] : WORDS)
-            if (word == Word(id)) return BRN_GUARDED(new BinaryComparisonCondition(comparator, service));
+        for (const auto& entry : WORDS)
+            if (word == Word(entry.first)) return BRN_GUARDED(new BinaryComparisonCondition(entry.second, service));
         FormattingService::ThrowMalformedRulesDocException(element);
     }
     if (kind == Word(OVRAStr::ValueConditionWord)) {

@@ -165,7 +165,8 @@ void FormattingService::MarkPropertyAsResolved(const I18NString& name) {
 void FormattingService::RemoveInvalidPropertiesToProcess(FormatType type) {
     if (type == NO_FORMAT) return;
     std::vector<I18NString> dropped;
-    for (const auto& [name, value] : m_result->GetList()) {
+    for (const auto& entry : m_result->GetList()) {
+        const I18NString& name = entry.first;  // a plain reference: lambdas below may capture it
         BRNSmartPointer<FormatPropertyDefinition> definition = GetProperty(name);
         if (!definition) {
             LogEvent("WARNING: Unrecognized property '" + name + "' will not be included in the result.");
