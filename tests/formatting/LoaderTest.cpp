@@ -205,6 +205,12 @@ TEST_F(RulesLoadTest, BuiltInDocumentIsNamedByAnEmptyPath) {
     EXPECT_EQ(Logged(), std::vector<std::string>{"ERROR: The format rules document  is malformed." + NO_KIND});
 }
 
+TEST_F(RulesLoadTest, NullDocumentIsMalformed) {
+    auto service = MakeService("rules/sales.xml");
+    EXPECT_EQ(service->LoadFormatRules(BRNIDOM_Document()), 0);
+    EXPECT_EQ(Logged(), std::vector<std::string>{"ERROR: The format rules document rules/sales.xml is malformed."});
+}
+
 TEST_F(RulesLoadTest, TypeLayerWithoutTypeTransformationIsAnInternalError) {
     auto service = MakeService();
     EXPECT_EQ(Load(*service, Document(WithTypes(R"(<formatType typeName="numberFormat"/>)"))), 0);
