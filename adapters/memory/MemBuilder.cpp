@@ -1,0 +1,263 @@
+// The declarations of an in-memory cube, each checked in full before it changes anything.
+#include "memory/MemBuilder.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/BRNThrowable.h"
+#include "foundation/OVRACommon.h"
+#include "foundation/OVRADimensionProperty.h"
+#include "foundation/OVRAInternalError.h"
+#include "foundation/OVRALevelProperty.h"
+#include "foundation/OVRAStringIds.h"
+#include "memory/MemConnection.h"
+#include "memory/MemCube.h"
+#include "memory/MemDimension.h"
+#include "memory/MemLevel.h"
+#include "memory/MemMeasure.h"
+#include "memory/MemMember.h"
+#include "util/VOSKI18Nres.h"
+
+namespace {
+//! The unique name of `name` below the element named `parent` (none: a top-level name).
+I18NString UniqueNameBelow(const I18NString& parent, const I18NString& name) {
+    I18NString unique = parent;
+    if (!unique.empty()) unique += VOSKI18Nres::getString(OVRAStr::PartSeparator);
+    unique += VOSKI18Nres::getString(OVRAStr::UniqueNameOpenMark);
+    unique += OVRACommon::EscapeClosingSquareBrackets(name);
+    unique += VOSKI18Nres::getString(OVRAStr::UniqueNameCloseMark);
+    return unique;
+}
+
+//! The unique name of a member.
+I18NString UniqueNameOf(OVRAMember* member) {
+    I18NString unique;
+    member->GetUniqueName(unique);
+    return unique;
+}
+
+//! The unique name of a hierarchy.
+I18NString UniqueNameOf(OVRAHierarchy* hierarchy) {
+    I18NString unique;
+    hierarchy->GetUniqueName(unique);
+    return unique;
+}
+
+const char* const MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+}  // namespace
+
+MemBuilder::MemBuilder(MemCube* cube)
+    : m_cube(cube),
+      m_connection(static_cast<MemConnection*>(cube->Connection())),
+      m_previousDefaultCube(m_connection->GetDefaultCube()) {
+    m_connection->SetDefaultCube(cube);
+}
+
+MemBuilder::~MemBuilder() {
+    m_connection->SetDefaultCube(m_previousDefaultCube);
+}
+
+// --- structure ----------------------------------------------------------------------------------
+
+MemDimension* MemBuilder::AddDimension(const I18NString& name, MemDimensionKind kind) {
+    return MakeDimension(name, kind == MEM_TIME_DIMENSION ? 1 : 0, 0);
+}
+
+MemDimension* MemBuilder::MakeDimension(const I18NString& name, int isTime, int isMeasure) {
+    const I18NString unique = UniqueNameBelow(I18NString(), name);
+    RequireFree(unique, "MemBuilder::AddDimension: a dimension of that name exists");
+    BRNSmartPointer<MemDimension> dimension = BRN_GUARDED(new MemDimension(m_connection, name, unique, isTime, isMeasure));
+    m_cube->AddDimension(dimension);
+    m_cube->AddElement(dimension.get(), unique);
+    return dimension.get();
+}
+
+MemHierarchy* MemBuilder::AddHierarchy(MemDimension* dimension, const I18NString& name, unsigned shape) {
+    RequireOwn(dimension, "MemBuilder::AddHierarchy: the dimension is not of this cube");
+    if ((shape & MEM_PARENT_CHILD) && (shape & MEM_RAGGED))
+        OVRA_INTERNAL_ERROR("MemBuilder::AddHierarchy: a parent-child hierarchy has no levels to be ragged over");
+    if (m_connection->Cube() != m_cube)
+        OVRA_INTERNAL_ERROR("MemBuilder::AddHierarchy: a query of another cube is current on the connection");
+    I18NString dimensionName;
+    dimension->GetUniqueName(dimensionName);
+    const I18NString unique = UniqueNameBelow(dimensionName, name);
+    RequireFree(unique, "MemBuilder::AddHierarchy: the dimension has a hierarchy of that name");
+
+    BRNSmartPointer<MemHierarchy> hierarchy = BRN_GUARDED(new MemHierarchy(dimension, name, unique, shape));
+    dimension->AddHierarchy(hierarchy);
+    if (!dimension->DefaultHierarchy()) dimension->SetDefaultHierarchy(hierarchy);
+    m_cube->AddElement(hierarchy.get(), unique);
+    return hierarchy.get();
+}
+
+MemLevel* MemBuilder::AddLevel(MemHierarchy* hierarchy, const I18NString& name, dateLevel_e kind) {
+    RequireOwn(hierarchy ? hierarchy->Dimension().get() : nullptr, "MemBuilder::AddLevel: the hierarchy is not of this cube");
+    if (hierarchy->IsParentChild()) OVRA_INTERNAL_ERROR("MemBuilder::AddLevel: a parent-child hierarchy has no levels");
+    const I18NString unique = UniqueNameBelow(UniqueNameOf(hierarchy), name);
+    RequireFree(unique, "MemBuilder::AddLevel: the unique name is taken by a level or a member");
+
+    std::vector<BRNSmartPointer<OVRALevel>>& levels = hierarchy->GetLevelList();
+    const auto ordinal = static_cast<unsigned>(levels.size());
+    BRNSmartPointer<MemLevel> level = BRN_GUARDED(new MemLevel(hierarchy, ordinal, name, unique, kind));
+    BRN_GUARDED(levels.push_back(level));
+    m_cube->AddElement(level.get(), unique);
+    return level.get();
+}
+
+MemMember* MemBuilder::AddMember(MemLevel* level, const I18NString& name, MemMember* parent,
+                                 const I18NString& caption) {
+    RequireOwn(level ? level->Dimension().get() : nullptr, "MemBuilder::AddMember: the level is not of this cube");
+    auto* hierarchy = static_cast<MemHierarchy*>(level->Hierarchy().get());
+    const unsigned ordinal = level->Ordinal();
+    const bool ragged = hierarchy->IsRagged() != 0;
+    if (parent) {
+        if (parent->Hierarchy().get() != hierarchy)
+            OVRA_INTERNAL_ERROR("MemBuilder::AddMember: the parent is of another hierarchy");
+        const unsigned parentOrdinal = parent->GetLevelOrdinal();
+        if (parentOrdinal >= ordinal) OVRA_INTERNAL_ERROR("MemBuilder::AddMember: the parent is not above the level");
+        if (!ragged && parentOrdinal + 1 != ordinal)
+            OVRA_INTERNAL_ERROR("MemBuilder::AddMember: only a ragged hierarchy skips levels");
+    } else if (ordinal > 0 && !ragged) {
+        OVRA_INTERNAL_ERROR("MemBuilder::AddMember: only a ragged hierarchy has roots below the top level");
+    }
+    MemMember* member = MakeMember(hierarchy, level, name, parent, caption);
+    level->CountMember();
+    return member;
+}
+
+MemMember* MemBuilder::AddMember(MemHierarchy* hierarchy, const I18NString& name, MemMember* parent,
+                                 const I18NString& caption) {
+    RequireOwn(hierarchy ? hierarchy->Dimension().get() : nullptr,
+               "MemBuilder::AddMember: the hierarchy is not of this cube");
+    if (!hierarchy->IsParentChild())
+        OVRA_INTERNAL_ERROR("MemBuilder::AddMember: members of a level-based hierarchy are added to a level");
+    if (parent && parent->Hierarchy().get() != hierarchy)
+        OVRA_INTERNAL_ERROR("MemBuilder::AddMember: the parent is of another hierarchy");
+    return MakeMember(hierarchy, nullptr, name, parent, caption);
+}
+
+MemMember* MemBuilder::MakeMember(MemHierarchy* hierarchy, MemLevel* level, const I18NString& name,
+                                  MemMember* parent, const I18NString& caption) {
+    if (!parent && !hierarchy->IsMultiRoot() && hierarchy->HasRoots())
+        OVRA_INTERNAL_ERROR("MemBuilder::AddMember: only a multi-root hierarchy has a second root");
+    const I18NString unique = UniqueNameBelow(parent ? UniqueNameOf(parent) : UniqueNameOf(hierarchy), name);
+    RequireFree(unique, "MemBuilder::AddMember: the unique name is taken by a sibling or a level");
+
+    BRNSmartPointer<MemMember> member =
+        BRN_GUARDED(new MemMember(hierarchy, level, parent, name, m_cube->NextMemberSerial()));
+    member->SetCaption(caption);
+    hierarchy->Attach(member.get(), parent);
+    member->SetUniqueName(m_cube->AddElement(member.get(), unique));
+    return member.get();
+}
+
+void MemBuilder::AddCalendar(MemHierarchy* hierarchy, int firstYear, int yearCount) {
+    RequireOwn(hierarchy ? hierarchy->Dimension().get() : nullptr,
+               "MemBuilder::AddCalendar: the hierarchy is not of this cube");
+    if (!hierarchy->GetLevelList().empty() || hierarchy->IsParentChild() || hierarchy->HasRoots())
+        OVRA_INTERNAL_ERROR("MemBuilder::AddCalendar: the hierarchy is not an empty level-based one");
+    if (yearCount > 1 && !hierarchy->IsMultiRoot())
+        OVRA_INTERNAL_ERROR("MemBuilder::AddCalendar: years beside each other need a multi-root hierarchy");
+
+    MemLevel* years = AddLevel(hierarchy, "Year", DATE_LEVEL_YEAR);
+    MemLevel* quarters = AddLevel(hierarchy, "Quarter", DATE_LEVEL_QUARTER);
+    MemLevel* months = AddLevel(hierarchy, "Month", DATE_LEVEL_MONTH);
+    for (int year = firstYear; year < firstYear + yearCount; ++year) {
+        MemMember* yearMember = AddMember(years, I18NString::fromInt(year));
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            MemMember* quarterMember = AddMember(quarters, "Q" + I18NString::fromInt(quarter + 1), yearMember);
+            for (int month = 3 * quarter; month < 3 * quarter + 3; ++month)
+                AddMember(months, MONTHS[month], quarterMember);
+        }
+    }
+}
+
+// --- properties ------------------------------------------------------------------------------------
+
+void MemBuilder::AddProperty(MemLevel* level, const I18NString& name, BRNDBDatatype type) {
+    RequireOwn(level ? level->Dimension().get() : nullptr, "MemBuilder::AddProperty: the level is not of this cube");
+    DeclareProperty(static_cast<MemHierarchy*>(level->Hierarchy().get()), level->Properties(), level->GetNameIndex(),
+                    name, type);
+}
+
+void MemBuilder::AddProperty(MemHierarchy* hierarchy, const I18NString& name, BRNDBDatatype type) {
+    RequireOwn(hierarchy ? hierarchy->Dimension().get() : nullptr,
+               "MemBuilder::AddProperty: the hierarchy is not of this cube");
+    if (!hierarchy->IsParentChild())
+        OVRA_INTERNAL_ERROR("MemBuilder::AddProperty: properties of a level-based hierarchy belong to a level");
+    // A parent-child hierarchy's members have no level: their properties go by level name id 0.
+    DeclareProperty(hierarchy, hierarchy->ParentChildProperties(), 0, name, type);
+}
+
+void MemBuilder::DeclareProperty(MemHierarchy* hierarchy, std::vector<OVRALevelProperty*>& declared,
+                                 uint32_t levelNameId, const I18NString& name, BRNDBDatatype type) {
+    if (type != BRNDB_STRING && type != BRNDB_DOUBLE)
+        OVRA_INTERNAL_ERROR("MemBuilder::AddProperty: a property holds texts or doubles");
+    for (OVRALevelProperty* property : declared)
+        if (property->DimensionProperty()->GetName() == name)
+            OVRA_INTERNAL_ERROR("MemBuilder::AddProperty: the members have that property already");
+    BRN_GUARDED(declared.reserve(declared.size() + 1));  // so that the append below cannot fail
+    std::unique_ptr<OVRALevelProperty> property(BRN_GUARDED(new OVRALevelProperty(levelNameId, type, I18NString(), 1)));
+    hierarchy->Dimension()->AddDimensionProperty(name, 0, property.get());
+    declared.push_back(property.release());  // its dimension property owns it now
+}
+
+void MemBuilder::SetProperty(MemMember* member, const I18NString& name, const MemValue& value) {
+    RequireOwn(member ? member->Dimension().get() : nullptr, "MemBuilder::SetProperty: the member is not of this cube");
+    MemLevel* level = member->GetMemLevel();
+    auto* hierarchy = static_cast<MemHierarchy*>(member->Hierarchy().get());
+    const std::vector<OVRALevelProperty*>& declared = level ? level->Properties() : hierarchy->ParentChildProperties();
+    auto property = std::find_if(declared.begin(), declared.end(), [&](OVRALevelProperty* candidate) {
+        return candidate->DimensionProperty()->GetName() == name;
+    });
+    if (property == declared.end()) OVRA_INTERNAL_ERROR("MemBuilder::SetProperty: the member has no such property");
+    if (value.IsText() != ((*property)->GetDataType() == BRNDB_STRING))
+        OVRA_INTERNAL_ERROR("MemBuilder::SetProperty: the value is not of the property's type");
+    member->SetPropertyValue((*property)->DimensionProperty()->GetNameIndex(), value);
+}
+
+// --- measures and cells ------------------------------------------------------------------------------
+
+MemMember* MemBuilder::AddMeasure(const I18NString& name, int32_t rollup, int32_t timeRollup,
+                                  const I18NString& formatString, int32_t formatStringType) {
+    MemMember* member = AddMember(MeasureLevel(), name);
+    auto* measure = BRN_GUARDED(new MemMeasure(rollup, timeRollup, formatString, formatStringType));
+    m_cube->AddMeasure(measure);  // the cube owns it from here on, also when this fails
+    member->SetMeasure(measure);
+    if (!m_cube->GetDefaultMeasure()) m_cube->SetDefaultMeasure(member);
+    return member;
+}
+
+MemLevel* MemBuilder::MeasureLevel() {
+    BRNSmartPointer<OVRADimension> dimension = m_cube->GetMeasureDimension();
+    if (dimension) return static_cast<MemLevel*>(dimension->DefaultHierarchy()->GetLevelList().front().get());
+    MemHierarchy* hierarchy = AddHierarchy(MakeDimension("Measures", 0, 1), "Measures", MEM_MULTI_ROOT);
+    return AddLevel(hierarchy, "Measures");
+}
+
+void MemBuilder::SetCell(const std::vector<MemMember*>& members, const MemValue& value) {
+    const size_t dimensionCount = m_cube->GetDimensionList().size();
+    if (members.size() != dimensionCount)
+        OVRA_INTERNAL_ERROR("MemBuilder::SetCell: a cell takes one member of each dimension");
+    std::vector<OVRAMember*> key(dimensionCount, nullptr);
+    for (MemMember* member : members) {
+        RequireOwn(member ? member->Dimension().get() : nullptr, "MemBuilder::SetCell: the member is not of this cube");
+        OVRAMember*& slot = key[member->Dimension()->GetIndex()];
+        if (slot) OVRA_INTERNAL_ERROR("MemBuilder::SetCell: two members of one dimension");
+        slot = member;
+    }
+    m_cube->StoreCell(key, value);
+}
+
+// --- checks ------------------------------------------------------------------------------------------------
+
+void MemBuilder::RequireOwn(OVRADimension* dimension, const char* operationName) const {
+    for (const BRNSmartPointer<OVRADimension>& own : m_cube->GetDimensionList())
+        if (own.get() == dimension && dimension) return;
+    OVRA_INTERNAL_ERROR(operationName);
+}
+
+void MemBuilder::RequireFree(const I18NString& uniqueName, const char* operationName) const {
+    if (m_cube->FindElement(uniqueName)) OVRA_INTERNAL_ERROR(operationName);
+}

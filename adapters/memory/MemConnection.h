@@ -1,0 +1,66 @@
+// MemConnection: the in-memory adapter's connection. It is where an adapter starts: the
+// host makes and pools connections, and everything a connection serves hangs off it. Here
+// the connection owns its catalogs, schemas and cubes outright (they live in memory as
+// long as it does), finds the cube a request names, lists them for metadata requests, and
+// makes the adapter's query objects.
+//
+// A cube model belongs to one connection: its counts are plain and its members hand out
+// results of that connection, so it must never be shared between connections that the
+// host serves on different threads. Build one model per connection.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/I18NString.h"
+#include "foundation/OVRAConnection.h"
+#include "foundation/OVRACube.h"
+
+class MemCube;
+
+//! A connection whose catalogs, schemas and cubes are held in memory.
+class MemConnection : public OVRAConnection {
+public:
+    //! The provider name connections of this adapter carry unless given another.
+    static constexpr const char* PROVIDER = "Memory";
+
+    //! A connection of the provider `provider` without cubes.
+    explicit MemConnection(const I18NString& provider = PROVIDER);
+    //! Destroys the cubes, then the schemas and catalogs.
+    ~MemConnection() override;
+
+    //! A new empty cube `cube` in schema `schema` of catalog `catalog`, both made when new;
+    //! the first cube becomes the default cube. A name already used in that schema is the
+    //! internal error and adds nothing.
+    MemCube* AddCube(const I18NString& catalog, const I18NString& schema, const I18NString& cube);
+
+    //! The cube of that catalog, schema and name; an empty catalog or schema name matches any.
+    OVRACube* FindCube(const I18NString& catalog, const I18NString& schema, const I18NString& cube) override;
+    //! Appends every catalog.
+    void GetCatalogList(std::vector<OVRACatalog*>& catalogs) override;
+    //! Appends the schemas of `catalog` (empty: of every catalog).
+    void GetSchemaList(std::vector<OVRASchema*>& schemas, const I18NString& catalog) override;
+    //! Appends the cubes matching the names (empty: any).
+    void GetCubeList(std::vector<OVRACube*>& cubes, const I18NString& catalog, const I18NString& schema,
+                     const I18NString& cube) override;
+
+protected:
+    //! Nothing to open: the data is in memory already.
+    void Connect(BRNIDOM_Node& connectNode) override;
+    //! The provider name.
+    I18NString GetDiscoverValue() override;
+    //! A new MemQuery.
+    OVRAQuery* NewQuery() override;
+
+private:
+    //! The catalog named `name`, made when new.
+    OVRACatalog* Catalog(const I18NString& name);
+    //! The schema `name` of `catalog`, made when new.
+    OVRASchema* Schema(OVRACatalog* catalog, const I18NString& name);
+
+    // Destroyed in reverse order: cubes first, then schemas, then catalogs, each pointing
+    // only to those destroyed after it.
+    std::vector<std::unique_ptr<OVRACatalog>> m_catalogs;
+    std::vector<std::unique_ptr<OVRASchema>> m_schemas;
+    std::vector<std::unique_ptr<MemCube>> m_cubes;
+};

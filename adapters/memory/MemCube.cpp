@@ -1,0 +1,74 @@
+// The in-memory cube: loading, the index of unique names and the table of stored cells.
+#include "memory/MemCube.h"
+
+#include <functional>
+
+#include "core/BRNThrowable.h"
+#include "foundation/OVRADimension.h"
+#include "foundation/OVRAInternalError.h"
+#include "foundation/OVRAMeasure.h"
+#include "foundation/OVRAMember.h"
+#include "foundation/OVRAResult.h"
+#include "memory/MemConnection.h"
+
+MemCube::MemCube(MemConnection* connection, OVRASchema* schema, const I18NString& name)
+    : OVRACube(schema->GetCatalog(), schema, name, I18NString(), BRNTimestamp2{}, BRNTimestamp2{}, BRNTimestamp2{}) {
+    SetConnection(connection);
+}
+
+void MemCube::Load() {
+    SetLoaded(1);
+}
+
+void MemCube::ReservedOperation() {}
+
+void MemCube::PostLoad() {}
+
+void MemCube::ParseUniqueName(BRNSmartPointer<OVRAElement>& element, uint32_t kindMask, const I18NString& uniqueName,
+                              int, int) {
+    element = nullptr;
+    OVRAElement* found = FindElement(uniqueName);
+    // The kind bits of the mask are the element types' bit numbers: 2 dimension ... 16 member.
+    if (found && (kindMask & (1u << found->GetType()))) element = found;
+}
+
+OVRAElement* MemCube::FindElement(const I18NString& uniqueName) const {
+    auto it = m_elements.find(uniqueName);
+    return it == m_elements.end() ? nullptr : it->second;
+}
+
+const I18NString& MemCube::AddElement(OVRAElement* element, const I18NString& uniqueName) {
+    auto [it, added] = BRN_GUARDED(m_elements.emplace(uniqueName, element));
+    if (!added) OVRA_INTERNAL_ERROR("MemCube::AddElement: the unique name is taken");
+    return it->first;  // map nodes never move, so the key outlives rehashing
+}
+
+void MemCube::StoreCell(const std::vector<OVRAMember*>& members, const MemValue& value) {
+    BRN_GUARDED(m_cells.insert_or_assign(members, value));
+}
+
+BRNSmartPointer<OVRAResult> MemCube::CellValue(const std::vector<BRNSmartPointer<OVRAMember>>& domain) {
+    std::vector<BRNSmartPointer<OVRADimension>>& dimensions = GetDimensionList();
+    std::vector<OVRAMember*> key(dimensions.size(), nullptr);
+    for (const BRNSmartPointer<OVRAMember>& member : domain) {
+        const unsigned index = member->Dimension()->GetIndex();
+        if (index < key.size()) key[index] = member.get();
+    }
+    for (size_t index = 0; index < key.size(); ++index)
+        if (!key[index]) key[index] = dimensions[index]->DefaultMember().get();  // the hierarchy holds it
+
+    auto cell = m_cells.find(key);
+    if (cell == m_cells.end()) return Connection()->NullResult();
+    BRNSmartPointer<OVRAResult> result = cell->second.MakeResult(Connection());
+    for (size_t index = 0; index < key.size(); ++index)
+        if (dimensions[index]->IsMeasure())
+            if (OVRAMeasure* measure = key[index]->GetMeasure())
+                result->SetPropertySetId(measure->GetFormatPropertySetId());
+    return result;
+}
+
+size_t MemCube::CellHash::operator()(const std::vector<OVRAMember*>& members) const noexcept {
+    size_t hash = 0;
+    for (OVRAMember* member : members) hash = hash * 31 + std::hash<OVRAMember*>()(member);
+    return hash;
+}

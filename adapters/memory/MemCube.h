@@ -1,0 +1,67 @@
+// MemCube: the in-memory adapter's cube. Besides what every cube holds (dimensions,
+// measures, the default measure) it keeps two tables: every element of the cube by its
+// unique name, so that names resolve with one hash lookup however many members there
+// are, and the stored cell values, keyed by one member per dimension.
+//
+// The cube is built in memory by MemBuilder before it is used, so loading it only marks
+// it loaded.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "core/BRNSmartPointer.h"
+#include "core/I18NString.h"
+#include "foundation/OVRACube.h"
+#include "memory/MemValue.h"
+
+class MemConnection;
+class OVRAResult;
+
+//! A cube whose members and cells are held in memory.
+class MemCube : public OVRACube {
+public:
+    //! An empty cube named `name` of `schema` (and its catalog) on `connection`.
+    MemCube(MemConnection* connection, OVRASchema* schema, const I18NString& name);
+
+    //! Marks the cube loaded: it was built in memory already.
+    void Load() override;
+    //! Nothing.
+    void ReservedOperation() override;
+    //! Nothing: Load left nothing to finish.
+    void PostLoad() override;
+    //! The dimension, hierarchy, level or member named `uniqueName`, when its kind is in
+    //! `kindMask`; empty otherwise.
+    void ParseUniqueName(BRNSmartPointer<OVRAElement>& element, uint32_t kindMask, const I18NString& uniqueName,
+                         int reserved, int inaccessibleMembers) override;
+
+    // --- the index of unique names ----------------------------------------------------------
+    //! The element named `uniqueName`; null when none.
+    OVRAElement* FindElement(const I18NString& uniqueName) const;
+    //! Enters `element` under `uniqueName`, which must be new, and answers the cube's own
+    //! copy of the name, which lives as long as the cube.
+    const I18NString& AddElement(OVRAElement* element, const I18NString& uniqueName);
+    //! A new number for a member, unique in the cube: its hash key.
+    uint32_t NextMemberSerial() { return m_memberCount++; }
+
+    // --- stored cells ---------------------------------------------------------------------------
+    //! Stores `value` in the cell of `members`, one per dimension in dimension order
+    //! (MemBuilder::SetCell checks them), replacing what was stored there.
+    void StoreCell(const std::vector<OVRAMember*>& members, const MemValue& value);
+    //! The value stored in the cell of `domain` (one member per dimension, in any order; a
+    //! dimension left out stands at its default member); the null result when none is.
+    //! A number carries its measure's format property set.
+    BRNSmartPointer<OVRAResult> CellValue(const std::vector<BRNSmartPointer<OVRAMember>>& domain);
+
+private:
+    //! Hashes a cell's members.
+    struct CellHash {
+        size_t operator()(const std::vector<OVRAMember*>& members) const noexcept;
+    };
+
+    std::unordered_map<I18NString, OVRAElement*> m_elements;  //!< the hierarchies hold the elements
+    std::unordered_map<std::vector<OVRAMember*>, MemValue, CellHash> m_cells;
+    uint32_t m_memberCount = 0;
+};

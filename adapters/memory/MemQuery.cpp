@@ -1,0 +1,29 @@
+// The in-memory query: stored cell values for the toolkit's evaluation.
+#include "memory/MemQuery.h"
+
+#include "foundation/OVRAInternalError.h"
+#include "foundation/OVRAResult.h"
+#include "memory/MemConnection.h"
+#include "memory/MemCube.h"
+
+MemQuery::MemQuery(MemConnection* connection) : OVRAQuery(connection) {}
+
+BRNSmartPointer<OVRAResult> MemQuery::ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>& cellDomain) {
+    return Cube()->CellValue(cellDomain);
+}
+
+void MemQuery::ProviderExecute(BRNIDOM_Node&, BRNIDOM_Node&, IVKMasterDataset*& dataset) {
+    dataset = nullptr;
+    OVRA_INTERNAL_ERROR("MemQuery::ProviderExecute: the toolkit does not run requests yet");
+}
+
+void MemQuery::ProviderValidate(BRNIDOM_Node&, BRNIDOM_Node&, IVKMasterDataset*& dataset) {
+    dataset = nullptr;
+    OVRA_INTERNAL_ERROR("MemQuery::ProviderValidate: the toolkit does not run requests yet");
+}
+
+MemCube* MemQuery::Cube() {
+    auto* cube = dynamic_cast<MemCube*>(Connection()->Cube());
+    if (!cube) OVRA_INTERNAL_ERROR("MemQuery::Cube: the query has no in-memory cube");
+    return cube;
+}

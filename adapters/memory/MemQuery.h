@@ -1,0 +1,35 @@
+// MemQuery: the in-memory adapter's query. The toolkit's query reads the request,
+// compiles and evaluates it; what it cannot know is the value stored in a cell, which it
+// asks the adapter for with one member per dimension. Here that is one lookup in the
+// cube's table of stored cells.
+#pragma once
+
+#include <vector>
+
+#include "core/BRNSmartPointer.h"
+#include "query/OVRAQuery.h"
+
+class MemConnection;
+class MemCube;
+
+//! A query over the cubes of a MemConnection.
+class MemQuery : public OVRAQuery {
+public:
+    //! A query of `connection`, which becomes its current query.
+    explicit MemQuery(MemConnection* connection);
+
+    //! The stored value of the cell given by one member per dimension, in any order; a
+    //! dimension left out stands at its default member. A new result each time; the
+    //! connection's null result when nothing is stored there.
+    BRNSmartPointer<OVRAResult> ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>& cellDomain);
+
+protected:
+    //! Running requests is the toolkit query's; until it does, a request is the internal error.
+    void ProviderExecute(BRNIDOM_Node& request, BRNIDOM_Node& response, IVKMasterDataset*& dataset) override;
+    //! As ProviderExecute.
+    void ProviderValidate(BRNIDOM_Node& request, BRNIDOM_Node& response, IVKMasterDataset*& dataset) override;
+
+private:
+    //! The cube the query runs against: its own, else the connection's default cube.
+    MemCube* Cube();
+};
