@@ -135,6 +135,11 @@ public:
     //! without one, raised as a host exception at level 2 and dropped otherwise.
     virtual void Error(long code, unsigned long messageNumber, const char* operationName, const I18NString& text1,
                        int number, const I18NString& text2, ErrorLevel_e level);
+    //! The property a request names: a built-in default property, an adapter's connection
+    //! property, or a unique name of a dimension property ([dimension].[property]) or of a
+    //! level property ([dimension].[level].[property]) of the current cube. A name that
+    //! resolves to nothing is reported through Error (level 2) and answers null.
+    virtual OVRAProperty* ParsePropertyName(const I18NString& name, int system);
 
     // --- formatting hooks ------------------------------------------------------------------
     //! The symbol of thousands (scale -3); the base writes the string table's word.

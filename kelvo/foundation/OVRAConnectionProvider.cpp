@@ -1,16 +1,22 @@
 // What the host asks of a connection and how the cube model reaches the request being
 // served: connect, discover, the factories of queries, metadata queries and alias
 // tables, the current query or metadata query, the run locale, the routing of cube-model
-// errors, and the default bodies of the operations an adapter may replace.
+// errors, the resolution of property names, and the default bodies of the operations an
+// adapter may replace.
 #include <array>
 
 #include "core/BRNMessage.h"
 #include "core/BRNThrowable.h"
 #include "delivery/OVRAMetadataQuery.h"
 #include "foundation/OVRAAliasTable.h"
+#include "foundation/OVRACommon.h"
 #include "foundation/OVRAConnection.h"
+#include "foundation/OVRACube.h"
+#include "foundation/OVRADimension.h"
+#include "foundation/OVRADimensionProperty.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAMessages.h"
+#include "foundation/OVRAString.h"
 #include "foundation/OVRAStringIds.h"
 #include "host/HXException.h"
 #include "host/HXWXMLUtil.h"
@@ -152,6 +158,44 @@ void OVRAConnection::Error(long code, unsigned long messageNumber, const char* o
     message.addParm(BRNMessageParm(number, BRNMessageParm::INTEGER));
     message.addParm(BRNMessageParm(text2));
     BRN_THROW_OP(HXException::CreateException(code, BRNMessageComponents(message)), operationName);
+}
+
+// --- property names ---------------------------------------------------------------------------------
+
+OVRAProperty* OVRAConnection::ParsePropertyName(const I18NString& name, int system) {
+    static constexpr const char* kOperation = "OVRAConnection::ParsePropertyName";
+    if (OVRAProperty* builtIn = OVRACommon::GetDefaultProperty(name)) return builtIn;
+    if (OVRAProperty* adapters = GetDefaultProperty(name)) return adapters;
+
+    OVRAProperty* found = [&]() -> OVRAProperty* {
+        OVRACube* cube = Cube();
+        if (!cube) return nullptr;  // no cube to look in, as in most metadata requests
+        long code = 0;
+        unsigned long messageNumber = 0;
+        int position = 0;
+        OVRAString first(this);
+        if (!OVRACommon::GetNextComponent(name, position, first, &code, &messageNumber, 1)) return nullptr;
+        BRNSmartPointer<OVRADimension> dimension = cube->FindDimension(first);
+        if (!dimension) {
+            const I18NString asWritten = position < 0 ? name : name.substr(0, position - 1);
+            Error(OVRAMsg::PROPERTY_DIMENSION_CODE, OVRAMsg::PropertyDimensionMsg, kOperation, asWritten, 0,
+                  Text(OVRAStr::EmptyText), ERROR_LEVEL_RAISE);
+            return nullptr;
+        }
+        if (position < 0) return nullptr;  // a dimension alone names no property
+        OVRAString second(this);
+        if (!OVRACommon::GetNextComponent(name, position, second, &code, &messageNumber, 1)) return nullptr;
+        if (position < 0) return dimension->GetProperty(second, system);
+        OVRAString third(this);
+        if (!OVRACommon::GetNextComponent(name, position, third, &code, &messageNumber, 1)) return nullptr;
+        if (position >= 0) return nullptr;  // [dimension].[level].[property] is the longest form
+        OVRADimensionProperty* property = dimension->GetProperty(third, system);
+        return property ? property->FindLevelProperty(second) : nullptr;
+    }();
+    if (found) return found;
+    Error(OVRAMsg::UNRESOLVED_NAME_CODE, OVRAMsg::UnresolvedNameMsg, kOperation, name, 0, Text(OVRAStr::EmptyText),
+          ERROR_LEVEL_RAISE);
+    return nullptr;
 }
 
 // --- default bodies an adapter may replace ------------------------------------------------------------
