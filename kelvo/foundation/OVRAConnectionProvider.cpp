@@ -4,6 +4,7 @@
 // errors, the resolution of property names, and the default bodies of the operations an
 // adapter may replace.
 #include <array>
+#include <cstdint>
 
 #include "core/BRNMessage.h"
 #include "core/BRNThrowable.h"
