@@ -7,6 +7,8 @@
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRADimension.h"
 #include "foundation/OVRAInternalError.h"
+#include "foundation/OVRAMember.h"
+#include "foundation/OVRAResult.h"
 #include "foundation/OVRAStringIds.h"
 #include "query/OVRAOperationTables.h"
 #include "query/OVRAQuery.h"
@@ -82,11 +84,12 @@ void OVRADefaultProperty::Encode(OVRAQuery* query) {
     query->AddCode(index);
 }
 
-// Evaluating asks the member for its own answer; the member's default-property answers
-// are not in this library yet, so it raises the internal error rather than answer
-// something made up.
-BRNSmartPointer<OVRAResult> OVRADefaultProperty::Evaluate(BRNSmartPointer<OVRAMember>) {
-    OVRA_INTERNAL_ERROR("OVRADefaultProperty::Evaluate");
+// Every member answers the built-in properties itself, so evaluating only asks it: by
+// name for an adapter's own property, else by identifier.
+BRNSmartPointer<OVRAResult> OVRADefaultProperty::Evaluate(BRNSmartPointer<OVRAMember> member) {
+    if (!member) OVRA_INTERNAL_ERROR("OVRADefaultProperty::Evaluate");
+    if (m_byName) return member->GetDefaultProperty(m_name);
+    return member->GetDefaultProperty(GetDataType());
 }
 
 BRNSmartPointer<OVRADimension> OVRADefaultProperty::Dimension() {

@@ -1,6 +1,6 @@
-// The built-in default property: what it answers for every member, its typed views, and
-// the words it writes into a query's program, by identifier for the built-in table and by
-// name for an adapter's own.
+// The built-in default property: how it asks a member for its value, what it answers for
+// every member, its typed views, and the words it writes into a query's program, by
+// identifier for the built-in table and by name for an adapter's own.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,8 +12,10 @@
 #include "foundation/OVRAMember.h"
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAProperty.h"
+#include "foundation/OVRAResult.h"
 #include "host/HXException.h"
 #include "query/OVRAOperationTables.h"
+#include "support/MemberDoubles.h"
 #include "support/TestConnection.h"
 
 namespace {
@@ -45,7 +47,37 @@ public:
     }
 };
 
+//! A member that records which of its default-property answers was asked for.
+class AskedMember : public BareMember {
+public:
+    AskedMember() : BareMember(nullptr, "asked") {}
+    BRNSmartPointer<OVRAResult> GetDefaultProperty(const I18NString& name) override {
+        askedName = name;
+        return nullptr;
+    }
+    BRNSmartPointer<OVRAResult> GetDefaultProperty(BRNDBDatatype id) override {
+        askedId = id;
+        return nullptr;
+    }
+    I18NString askedName;
+    int askedId = -1;
+};
+
 }  // namespace
+
+TEST_F(DefaultProperty, EvaluatesByIdentifierOrByName) {
+    BRNSmartPointer<AskedMember> member(new AskedMember);
+    OVRACommon::GetDefaultProperty(6u)->Evaluate(member);
+    EXPECT_EQ(member->askedId, 49) << "a built-in property asks by its identifier";
+    EXPECT_TRUE(member->askedName.empty());
+
+    BRNSmartPointer<AskedMember> other(new AskedMember);
+    const I18NString name("Extra");
+    OVRADefaultProperty extra(name, nullptr, BRNDBDatatype(900), BRNDB_STRING, 1, 1);
+    extra.Evaluate(other);
+    EXPECT_EQ(other->askedName, "Extra") << "a property by name asks by its name";
+    EXPECT_EQ(other->askedId, -1);
+}
 
 TEST_F(DefaultProperty, ViewsAnswerOnlyTheirOwnKind) {
     OVRADefaultProperty* property = OVRACommon::GetDefaultProperty(3u);
