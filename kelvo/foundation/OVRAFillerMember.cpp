@@ -95,11 +95,13 @@ uint32_t OVRAFillerMember::GetHashIndex() {
 int OVRAFillerMember::IsAncestorOrSelf(OVRAMember* other, int orSelf) {
     // Climb from `other` while it stays a real member of this hierarchy; above it, only
     // "or self" is asked, so that reaching this filler answers yes.
+    if (!other) return 0;
     BRNSmartPointer<OVRAMember> current(other);
-    for (int self = orSelf; current->IsValid() && !current->IsCalculated() && current->Hierarchy()->IsEqual(Hierarchy());
-         self = 1) {
+    int self = orSelf;
+    while (current->IsValid() && !current->IsCalculated() && current->Hierarchy()->IsEqual(Hierarchy())) {
         if (self && IsEqual(current)) return 1;
         current = current->Parent();
+        self = 1;
     }
     return 0;
 }
@@ -107,7 +109,9 @@ int OVRAFillerMember::IsAncestorOrSelf(OVRAMember* other, int orSelf) {
 int OVRAFillerMember::Compare(BRNSmartPointer<OVRAMember> other) {
     BRNSmartPointer<OVRADimension> dimension = Dimension();
     BRNSmartPointer<OVRADimension> otherDimension = other->Dimension();
-    if (!dimension->IsEqual(otherDimension)) return OVRACommon::Compare(dimension->GetIndex(), otherDimension->GetIndex());
+    if (!dimension->IsEqual(otherDimension)) {
+        return OVRACommon::Compare(dimension->GetIndex(), otherDimension->GetIndex());
+    }
     if (!other->IsFillerMember()) return -1;
     return OVRACommon::Compare(m_levelOrdinal, other->Level()->Ordinal());
 }

@@ -96,7 +96,8 @@ BRNSmartPointer<OVRALevel> OVRAMember::Level() {
     BRNSmartPointer<OVRAHierarchy> hierarchy = Hierarchy();
     if (!hierarchy) OVRA_INTERNAL_ERROR("OVRAMember::Level");
     if (hierarchy->IsParentChild()) {
-        Error(OVRAMsg::PARENT_CHILD_LEVEL_CODE, OVRAMsg::ParentChildLevelMsg, 0, "OVRAMember::Level", ERROR_LEVEL_ERROR);
+        Error(OVRAMsg::PARENT_CHILD_LEVEL_CODE, OVRAMsg::ParentChildLevelMsg, 0, "OVRAMember::Level",
+              ERROR_LEVEL_ERROR);
         return hierarchy->NullLevel();
     }
     return GetLevel();
@@ -145,7 +146,9 @@ void OVRAMember::DescendantSet(std::vector<BRNSmartPointer<OVRAMember>>& out, ui
 
 void OVRAMember::DescendantSet(std::vector<BRNSmartPointer<OVRAMember>>& out, uint32_t flags,
                                BRNSmartPointer<OVRALevel> level, uint32_t limit) {
-    const bool keepStart = (flags & DESCENDANTS_WITH_START) || ((flags & DESCENDANTS_SELF) && level->IsEqual(Level()));
+    // A parent-child hierarchy has no levels to ask for; the walk reports that once.
+    const bool onOwnLevel = level && !Hierarchy()->IsParentChild() && level->IsEqual(Level());
+    const bool keepStart = (flags & DESCENDANTS_WITH_START) || ((flags & DESCENDANTS_SELF) && onOwnLevel);
     GetDescendants(out, flags, level, 0,
                    keepStart ? Hierarchy()->NullMember() : BRNSmartPointer<OVRAMember>(this), limit, 0);
 }
