@@ -3,8 +3,8 @@
 // hands them to the cube, which owns them and deletes them through the virtual destructor.
 //
 // So far this holds what the cube needs of a measure: its destruction and the update of
-// its format property set. Rollups, currency, units and the format string itself come
-// with the measure format parser.
+// its format property set. The rest of a measure (rollups, currency, unit of measure and
+// the format string the property set is parsed from) is not here yet.
 #pragma once
 
 #include <cstdint>

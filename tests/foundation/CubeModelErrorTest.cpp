@@ -108,6 +108,13 @@ TEST(CubeModelErrors, InternalErrorsNameTheOperation) {
         {"OVRAHierarchy::GetFillerMember", [](Calendar& m) { m.calendar->GetFillerMember(2u); }},
         {"OVRANullLevel::GetCardinality", [](Calendar& m) { m.calendar->NullLevel()->GetCardinality(); }},
         {"OVRADepth::Dump", [](Calendar& m) { m.calendar->GetDepth(1)->Dump(nullptr); }},
+        {"OVRADimension::OVRADimension", [](Calendar&) { DimensionDouble unconnected(nullptr, "Shop", 0, 0, 0); }},
+        {"OVRAHierarchy::OVRAHierarchy",
+         [](Calendar&) {
+             BRNSmartPointer<OVRADimension> unconnected(new DimensionDouble(nullptr));
+             HierarchyDouble hierarchy(unconnected.get(), "Region");
+         }},
+        {"OVRALevel::OVRALevel", [](Calendar&) { LevelDouble level(nullptr, 0, "Year", DATE_LEVEL_YEAR); }},
         {"OVRALevelProperty::GetUniqueName",
          [](Calendar&) {
              OVRALevelProperty unlinked(0, BRNDB_STRING, "", 1);
