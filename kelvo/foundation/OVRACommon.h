@@ -12,6 +12,7 @@
 #include "core/BRNThreadCriticalSection.h"
 #include "core/BRNTimestamp2.h"
 #include "core/I18NString.h"
+#include "host/VKColumnValue.h"
 #include "foundation/OVRAProperty.h"
 
 class BRNIDOM_Node;
@@ -94,6 +95,8 @@ public:
     static int AreTimestampsEqual(const BRNTimestamp2& a, const BRNTimestamp2& b);
     //! Appends the timestamp as "yyyy-mm-ddThh:mm:ss.0000"; an all-zero one empties `out`.
     static void FormatTimestampText(const BRNTimestamp2& timestamp, I18NString& out);
+    //! Sets a host column value to its empty state (state 1, everything else 0); null is left alone.
+    static void ResetColumnValue(VKColumnValue* value);
 
     // --- process-wide state ---------------------------------------------------------------
     //! Initialize calls not yet matched by a Terminate.

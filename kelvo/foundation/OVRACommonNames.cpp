@@ -207,3 +207,7 @@ void OVRACommon::FormatTimestampText(const BRNTimestamp2& timestamp, I18NString&
                   timestamp.day, timestamp.hour, timestamp.minute, timestamp.second);
     out.append(text);
 }
+
+void OVRACommon::ResetColumnValue(VKColumnValue* value) {
+    if (value) *value = VKColumnValue();
+}

@@ -1,6 +1,7 @@
 // Unique names: reading part by part, splitting off the last part, escaping closing marks
 // and translating "&" escapes; a table of cases for each, and the round trip of names
 // joined from generated parts.
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -307,4 +308,15 @@ TEST(CommonServices, TimestampText) {
 
     OVRACommon::FormatTimestampText(BRNTimestamp2{}, out);
     EXPECT_TRUE(out.empty()) << "an all-zero timestamp is no date";
+}
+
+TEST(CommonServices, ResetColumnValueEmptiesEveryWord) {
+    VKColumnValue value;
+    std::memset(static_cast<void*>(&value), 0xff, sizeof value);
+    OVRACommon::ResetColumnValue(&value);
+    uint64_t words[8];
+    std::memcpy(words, &value, sizeof words);
+    EXPECT_EQ(words[0], 1u);  // state 1 in the low half, data type 0
+    for (int i = 1; i < 8; ++i) EXPECT_EQ(words[i], 0u) << "word " << i;
+    OVRACommon::ResetColumnValue(nullptr);  // left alone, no fault
 }
