@@ -10,6 +10,7 @@
 #include "foundation/OVRAMember.h"
 #include "foundation/OVRAResult.h"
 #include "memory/MemConnection.h"
+#include "memory/MemMember.h"
 
 MemCube::MemCube(MemConnection* connection, OVRASchema* schema, const I18NString& name)
     : OVRACube(schema->GetCatalog(), schema, name, I18NString(), BRNTimestamp2{}, BRNTimestamp2{}, BRNTimestamp2{}) {
@@ -35,6 +36,10 @@ void MemCube::ParseUniqueName(BRNSmartPointer<OVRAElement>& element, uint32_t ki
 OVRAElement* MemCube::FindElement(const I18NString& uniqueName) const {
     auto it = m_elements.find(uniqueName);
     return it == m_elements.end() ? nullptr : it->second;
+}
+
+MemMember* MemCube::FindMember(const I18NString& uniqueName) const {
+    return dynamic_cast<MemMember*>(FindElement(uniqueName));
 }
 
 const I18NString& MemCube::AddElement(OVRAElement* element, const I18NString& uniqueName) {

@@ -18,6 +18,7 @@
 #include "memory/MemValue.h"
 
 class MemConnection;
+class MemMember;
 class OVRAResult;
 
 //! A cube whose members and cells are held in memory.
@@ -40,6 +41,8 @@ public:
     // --- the index of unique names ----------------------------------------------------------
     //! The element named `uniqueName`; null when none.
     OVRAElement* FindElement(const I18NString& uniqueName) const;
+    //! The member named `uniqueName`; null when no member is.
+    MemMember* FindMember(const I18NString& uniqueName) const;
     //! Enters `element` under `uniqueName`, which must be new, and answers the cube's own
     //! copy of the name, which lives as long as the cube.
     const I18NString& AddElement(OVRAElement* element, const I18NString& uniqueName);

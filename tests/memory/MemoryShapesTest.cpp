@@ -111,7 +111,7 @@ TEST(MemoryShapes, RegularHierarchy) {
     EXPECT_EQ(unique, "[Product].[Products].[Item]");
     EXPECT_EQ(products->FindLevel("Family").get(), family);
     EXPECT_EQ(top->HasChildren(), 1);
-    EXPECT_EQ(model.cube->FindElement("[Product].[Products].[All].[Drinks].[Tea]")->MemberPtr()->HasChildren(), 0);
+    EXPECT_EQ(model.cube->FindMember("[Product].[Products].[All].[Drinks].[Tea]")->HasChildren(), 0);
 }
 
 TEST(MemoryShapes, RaggedHierarchySkipsLevelsAndHangsOrphansUnderFillers) {
@@ -227,9 +227,10 @@ TEST(MemoryShapes, TimeDimensionOfYearsQuartersAndMonths) {
     }
     EXPECT_EQ(calendar->GetCardinality(), 34u);
 
-    OVRAElement* march = model.cube->FindElement("[Time].[Calendar].[2024].[Q1].[Mar]");
+    MemMember* march = model.cube->FindMember("[Time].[Calendar].[2024].[Q1].[Mar]");
     ASSERT_NE(march, nullptr);
-    EXPECT_EQ(UniqueName(march->MemberPtr()->Parent().get()), "[Time].[Calendar].[2024].[Q1]");
-    EXPECT_EQ(march->MemberPtr()->GetDepth(), 2u);
+    EXPECT_EQ(UniqueName(march->Parent().get()), "[Time].[Calendar].[2024].[Q1]");
+    EXPECT_EQ(march->GetDepth(), 2u);
+    EXPECT_EQ(model.cube->FindMember("[Time].[Calendar].[Month]"), nullptr) << "a level is no member";
     EXPECT_EQ(LevelMembers(calendar->DateLevel(DATE_LEVEL_MONTH).get()).back(), "[Time].[Calendar].[2024].[Q4].[Dec]");
 }
