@@ -123,6 +123,10 @@ public:
     const I18NString& GetName() const { return m_name; }
     //! The cube's description.
     const I18NString& GetDescription() const { return m_description; }
+    //! The ISO 4217 code of the cube's currency, which the "$" sign of named formats stands
+    //! for; empty unless the adapter gives one.
+    const I18NString& GetCurrencyCode() const { return m_currencyCode; }
+    void SetCurrencyCode(const I18NString& code) { m_currencyCode = code; }
 
     // --- dates ------------------------------------------------------------------------------
     //! When the cube was made; all zero unless given.
@@ -239,6 +243,7 @@ private:
     OVRACatalog* m_catalog = nullptr;
     I18NString m_name;
     I18NString m_description;
+    I18NString m_currencyCode;
     BRNTimestamp2 m_created;
     BRNTimestamp2 m_lastDataUpdate;
     BRNTimestamp2 m_lastSchemaUpdate;

@@ -10,6 +10,7 @@
 #include "foundation/OVRAMeasure.h"
 #include "foundation/OVRAProperty.h"
 #include "foundation/OVRAStringIds.h"
+#include "support/CubeModelDoubles.h"
 #include "util/VOSKI18Nres.h"
 
 namespace {
@@ -28,7 +29,7 @@ std::string Property(M& member, int id) {
 }
 
 //! A measure with a currency code.
-class CurrencyMeasure : public OVRAMeasure {
+class CurrencyMeasure : public MeasureDouble {
 public:
     explicit CurrencyMeasure(uint32_t currencyCodeId) { m_currencyCodeId = currencyCodeId; }
 };

@@ -23,11 +23,19 @@
 //! Any other exception fails the calling test.
 std::string InternalErrorOperation(const std::function<void()>& body);
 
-//! A measure that counts its destructions in `*destroyed` (when given).
+//! A summing measure named "Double" that counts its destructions in `*destroyed` (when given).
 class MeasureDouble : public OVRAMeasure {
 public:
-    explicit MeasureDouble(int* destroyed = nullptr) : m_destroyed(destroyed) {}
+    explicit MeasureDouble(int* destroyed = nullptr)
+        : OVRAMeasure(ROLLUP_SUM, ROLLUP_SUM, 0, 0, 0, 0), m_destroyed(destroyed) {}
     ~MeasureDouble() override;
+
+    void GetUniqueName(I18NString& out) override { out = "[Measures].[Double]"; }
+    void GetName(I18NString& out) override { out = "Double"; }
+    int GetCaption(OVRAString&) override { return 0; }
+    int GetDescription(OVRAString&) override { return 0; }
+    //! Empty: the double belongs to no level.
+    BRNSmartPointer<OVRALevel> LevelScope() override { return {}; }
 
 private:
     int* m_destroyed;
