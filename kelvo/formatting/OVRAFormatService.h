@@ -121,6 +121,16 @@ public:
     //! A boolean value when the property is defined as a boolean, else null.
     BRNSmartPointer<FormatPropertyValue> CreateBooleanPropertyValue(const I18NString& name, int32_t value) const;
 
+    // --- resolution -----------------------------------------------------------------------
+
+    //! The format set of a value computed by the operation of `keyword` from operands of
+    //! the given sets, by the rules; runs under m_criticalSection. `resolved` is 1 only
+    //! when the resolution ran to its end; a refused or failed one answers what it has
+    //! (possibly empty) with `resolved` 0. The answer is never changed afterwards.
+    BRNSmartPointer<FormatPropertyValueList> Resolve(const I18NString& keyword,
+                                                     const std::vector<FormatPropertyValueList>& operands,
+                                                     int32_t& resolved);
+
     // --- the resolution under way (the rules engine's scratch state) ----------------------
 
     //! Starts a resolution: copies the operand sets, makes a new empty result, clears the
@@ -155,6 +165,8 @@ public:
     void RemoveInvalidPropertiesToProcess(FormatType type);
     //! Writes a message to the data source's formatting logger when it is on.
     void LogEvent(const I18NString& message) const;
+    //! Whether the data source's formatting logger is on: messages are built only then.
+    bool IsLoggerOn() const { return m_logger && m_logger->isOn(); }
 
     //! Held while rules load and during every whole resolution, by all services together.
     static BRNThreadCriticalSection m_criticalSection;
@@ -170,6 +182,14 @@ private:
                                                          const I18NString& propertyName);
     //! Reads the expression layer.
     int32_t CreateExpressions(const BRNIDOM_Element& layer);
+
+    //! The steps of Resolve after its refusals, under the lock: answers whether the
+    //! resolution ran to its end.
+    bool ResolveProperties(const I18NString& keyword);
+    //! Puts the operand's properties that the rules define on the list still to resolve.
+    void CollectPropertiesToProcess(const FormatPropertyValueList& operand);
+    //! Resolves the format type unless a rule already set it; false when none can be found.
+    bool ResolveFormatType(const Expression* expression, const PropertyListMap* expressionLists);
 
     const I18NString m_name;
     const I18NString m_rulesFile;

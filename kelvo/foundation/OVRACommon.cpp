@@ -2,8 +2,9 @@
 // under one lock so that several users of one process can start and stop the toolkit
 // independently: the first Initialize builds the built-in default properties and the
 // encoder's operation tables, every call refreshes the three loggers, and the last
-// Terminate frees the properties and lets the loggers go. A failed first Initialize
-// installs nothing, so the next attempt starts from a clean state.
+// Terminate frees the properties, empties the formatting-service registry and lets the
+// loggers go. A failed first Initialize installs nothing, so the next attempt starts
+// from a clean state.
 #include "foundation/OVRACommon.h"
 
 #include <iterator>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "core/BRNThrowable.h"
+#include "formatting/OVRAFormatService.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAStringIds.h"
 #include "host/TRZLogger.h"
@@ -127,9 +129,10 @@ void OVRACommon::Initialize() {
 }
 
 void OVRACommon::Terminate() {
-    // The loggers are moved out under the locks and let go after them, so no logger's
-    // own teardown runs while the toolkit's locks are held.
+    // The loggers and the formatting services are moved out under the locks and let go
+    // after them, so no teardown of theirs runs while the toolkit's locks are held.
     BRNSmartPointer<TRZLogger> released[3];
+    std::map<uint32_t, OVRAFormattingServiceEntry> services;
     bool unmatched = false;
     {
         BRNThreadGuard guard(m_OVRADefaultPropertiesLocker);
@@ -139,6 +142,10 @@ void OVRACommon::Terminate() {
             if (--m_OVRACommonRefCount == 0) deleteDefaultProperties(m_OVRADefaultPropertyVector);
             VOSKUtilTerminate(UTIL_CLIENT_NAME);
             if (m_OVRACommonRefCount == 0) {
+                {
+                    BRNThreadGuard registry(m_formattingServiceMapLocker);
+                    services.swap(m_formattingServiceMap);
+                }
                 BRNThreadGuard loggers(m_loggerLocker);
                 released[0] = std::move(m_pPerfLogger);
                 released[1] = std::move(m_pFormatLogger);

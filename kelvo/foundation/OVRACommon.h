@@ -1,11 +1,14 @@
 // OVRACommon: the toolkit's process-wide services, all static. The adapter starts and
 // stops the toolkit through it (counted, so several users may share one process); it
 // keeps the built-in default properties and the three loggers while the toolkit is
-// initialised, reads provider configuration and the request locale, and splits, escapes
-// and unescapes the unique names of cube objects.
+// initialised, reads provider configuration and the request locale, splits, escapes
+// and unescapes the unique names of cube objects, and keeps the registry of the data
+// sources' formatting services with the loggers of their formatting messages.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "core/BRNSmartPointer.h"
@@ -18,6 +21,21 @@
 class BRNIDOM_Node;
 class OVRAConnection;
 class TRZLogger;
+namespace OVRAFormat {
+class FormattingService;
+}
+
+//! One entry of the formatting-service registry. An entry is registered whole, so its
+//! service and logger are never null.
+struct OVRAFormattingServiceEntry {
+    //! The data source's service, owned by the registry.
+    std::unique_ptr<OVRAFormat::FormattingService> service;
+    //! Receives the data source's formatting messages: the toolkit's "DataQuery.Format"
+    //! logger when the entry was made.
+    BRNSmartPointer<TRZLogger> logger;
+    //! The path the rules came from; empty for the built-in rules.
+    I18NString rulesFile;
+};
 
 //! Process-wide services of the toolkit: life cycle, configuration, unique names.
 class OVRACommon {
@@ -27,7 +45,8 @@ public:
     // --- life cycle ----------------------------------------------------------------
     //! Starts the toolkit for one user; the first call builds the process-wide tables.
     static void Initialize();
-    //! Ends one Initialize; the last one frees the default properties and the loggers.
+    //! Ends one Initialize; the last one frees the default properties, deletes the
+    //! formatting services and lets the loggers go.
     static void Terminate();
 
     //! The built-in default property at `index` (internal error when out of range).
@@ -88,6 +107,25 @@ public:
     //! Replaces each "&" and the four hexadecimal digits after it by that code unit.
     static void TranslateEscapes(I18NString& text);
 
+    // --- formatting services ----------------------------------------------------------------
+    //! Creates, loads and registers the formatting service of the data source `name`,
+    //! once: from the rules file its configuration names, else from the built-in rules.
+    //! `text` is not read. The toolkit must be initialised.
+    static void InitFormattingService(const I18NString& name, const I18NString& text);
+    //! The service of the connection's data source; null when it was never initialised.
+    static OVRAFormat::FormattingService* GetFormattingService(OVRAConnection* connection);
+    //! The logger of the data source's formatting messages; null without an entry.
+    static BRNSmartPointer<TRZLogger> GetFormattingLogger(const I18NString& name);
+    //! The rules file the data source's service was loaded from; empty for the built-in
+    //! rules and without an entry.
+    static I18NString GetFormatRulesFile(const I18NString& name);
+    //! Writes `message` to the data source's formatting logger when it is on: 1 when
+    //! written, else 0.
+    static int LogFormattingEvent(const I18NString& message, const I18NString& name);
+    static int LogFormattingEvent(const I18NString& message, OVRAConnection* connection);
+    //! 1 when the data source has an entry and its formatting logger is on, else 0.
+    static int IsFormattingLoggerEnabled(const I18NString& name);
+
     // --- small shared services ----------------------------------------------------------
     //! 1 when a > b, -1 when a < b, 0 when equal.
     static int Compare(unsigned int a, unsigned int b);
@@ -111,7 +149,10 @@ public:
     static BRNSmartPointer<TRZLogger> m_pConfigLogger;
     //! Taken by every configuration lookup.
     static BRNThreadCriticalSection m_OVRAConfigLocker;
-    //! Guards the formatting-service registry (recursive).
+    //! The formatting services by the CRC-32 of the data-source name's UTF-8 bytes.
+    static std::map<uint32_t, OVRAFormattingServiceEntry> m_formattingServiceMap;
+    //! Guards the formatting-service registry (recursive). Taken before
+    //! OVRAFormat::FormattingService::m_criticalSection, never while holding it.
     static BRNThreadCriticalSection m_formattingServiceMapLocker;
 
 private:

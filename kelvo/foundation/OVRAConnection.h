@@ -23,6 +23,8 @@
 #include "core/I18NNumericFormat.h"
 #include "core/I18NString.h"
 #include "dom/BRNIDOM.h"
+#include "formatting/OVRAFormatCache.h"
+#include "formatting/OVRAMeasureFormatParser.h"
 #include "foundation/OVRAStringSet.h"
 #include "host/HXWConnection.h"
 
@@ -40,7 +42,6 @@ class OVRAResult;
 class OVRASchema;
 class OVRAStringInternal;
 class OVRAVariable;
-class OVRAFormatCache;
 namespace OVRAFormat {
 class FormattingService;
 }
@@ -150,6 +151,10 @@ public:
     virtual int CheckCalcsForSorting() { return 0; }
     //! The provider's formatting service, known from connect on (not owned).
     OVRAFormat::FormattingService* GetFormattingService() const { return m_formattingService; }
+    //! The connection's numbered format property sets, initialised at connect.
+    OVRAFormatCache& GetFormatCache() { return m_formatCache; }
+    //! The reader of measure format strings into the format cache, bound to the connection at connect.
+    OVRAMeasureFormatParser& GetMeasureFormatParser() { return m_measureFormatParser; }
 
     // --- pooled and interned strings ---------------------------------------------------------
     //! Lends a buffer: the one given back last, or a new one.
@@ -205,7 +210,8 @@ protected:
     //! A new metadata query on this connection, which becomes the current metadata query.
     HXWMetadataQuery* ProviderNewMetadataQuery() override;
     //! Keeps the connect node, takes its run locale, attaches the provider's formatting
-    //! service (none is the internal error) and calls the adapter's Connect.
+    //! service (none is the internal error), initialises the format cache, binds the measure
+    //! format parser and calls the adapter's Connect.
     void ProviderConnect(BRNIDOM_Node& connectNode) override;
     //! Writes the value of every discover property the toolkit knows into its element.
     void ProviderDiscover(BRNIDOM_Node& request, BRNIDOM_Node& properties) override;
@@ -252,7 +258,8 @@ private:
     BRNIDOM_Node m_connectNode;  //!< may carry credentials: never logged or dumped
     I18NString m_constructorText;
     OVRAFormat::FormattingService* m_formattingService = nullptr;  //!< the provider's, not owned
-    OVRAFormatCache* m_formatCache = nullptr;                      //!< set up at connect
+    OVRAFormatCache m_formatCache;
+    OVRAMeasureFormatParser m_measureFormatParser;
 
     int m_warningLimit = -9999;
     int m_skipMemberWarningsRead = 0;

@@ -85,9 +85,11 @@ void OVRAConnection::ProviderConnect(BRNIDOM_Node& connectNode) {
     m_connectNode = connectNode;
     BRNIDOM_Element locale = BRNIDOM_Helper::findFirstElement(connectNode, Text(OVRAStr::LocaleElement));
     if (!locale.isNull()) SetPropRunLocale(locale.getAttribute(Text(OVRAStr::ValueAttr)));
-    // The adapter registers the provider's formatting service before its connections
-    // connect; the registry that hands it out joins the toolkit with the formatting engine.
+    // The adapter registers the provider's formatting service before its connections connect.
+    m_formattingService = OVRACommon::GetFormattingService(this);
     if (!m_formattingService) OVRA_INTERNAL_ERROR("OVRAConnection::ProviderConnect");
+    m_formatCache.Initialize(this);
+    m_measureFormatParser.SetConnection(this);
     Connect(connectNode);
 }
 

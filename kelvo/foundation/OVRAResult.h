@@ -6,11 +6,12 @@
 // format cache.
 //
 // This file holds the whole family: the base with its typed views, value accessors,
-// comparison and rounding; the empty result (a state and no value); the numeric result
-// (a scaled integer or a double) with its time, day-time interval, date and
-// cube-calculated kinds; the string result (a pooled text); the datetime result; the
-// year-month interval result. The date, year-month interval and cube-calculated kinds
-// are the adapter's to build; the toolkit gives them their views, accessors and dumps.
+// comparison, rounding and expression operators; the empty result (a state and no
+// value); the numeric result (a scaled integer or a double) with its time, day-time
+// interval, date and cube-calculated kinds; the string result (a pooled text); the
+// datetime result; the year-month interval result. The date, year-month interval and
+// cube-calculated kinds are the adapter's to build; the toolkit gives them their views,
+// accessors and dumps.
 //
 // Timestamps (BRNTimestamp2, BRNDate2) keep the core library's month convention, from
 // 0 for January, everywhere; the conversions from yyyymmdd numbers and texts, which
@@ -129,6 +130,16 @@ public:
     //! 0 when the value cannot be scaled by that power of ten.
     static int Round(double value, double digits, double bias, double& output);
 
+    // --- expression operators ------------------------------------------------------------------
+    //! The value of the arithmetic, string or scientific operator `op` (an applyOp_e code,
+    //! 79 to 83 or 94 to 116) with this result as the left operand and `right` (empty for
+    //! the one-operand operators), carrying the format the rules resolve for it. Arithmetic
+    //! faults give the connection's shared special results. Neither operand nor any shared
+    //! result is changed: a value that needs a new format is a new result. With `zeroCheck`
+    //! non-zero while the current query's zero check suppresses null cells only, the answer
+    //! is a new 1.0 at once.
+    BRNSmartPointer<OVRAResult> Expression(uint32_t op, const BRNSmartPointer<OVRAResult>& right, int zeroCheck);
+
 protected:
     OVRAConnection* m_connection;  //!< not owned
     uint32_t m_propertySetId;
@@ -140,6 +151,10 @@ private:
     int CompareWithEmpty();
     //! Compares two present values of comparable kinds; other kinds raise -5050019.
     int CompareValues(OVRAResult& other);
+    //! The operand kind the operators' rule tables are keyed by: 0 null or not
+    //! applicable, 1 another state, then by value type 2 text, 3 number, 4 date, 5 time,
+    //! 6 datetime, 7 day-time and 8 year-month interval.
+    uint32_t GetExpressionType();
 };
 
 //! A result without a value: it carries only its state.

@@ -159,6 +159,11 @@ public:
     uint32_t InvalidMemberSeen() const { return m_invalidMemberSeen; }
     //! Sets or clears the invalid-member flag (evaluations clear it when they start).
     void SetInvalidMemberSeen(uint32_t seen) { m_invalidMemberSeen = seen; }
+    //! The suppression flags (bit 0 nulls, bit 1 zeros) of the edges whose classic zero
+    //! check is running; 0 at other times. The value shortcuts of the zero check read it.
+    uint32_t GetZeroCheckSuppressFlags() const { return m_zeroCheckSuppressFlags; }
+    //! Set by the suppression of edges while their classic zero check runs, 0 after it.
+    void SetZeroCheckSuppressFlags(uint32_t flags) { m_zeroCheckSuppressFlags = flags; }
 
     // --- evaluation entry points, run by the interpreter ------------------------------------------
     //! The one result the program fragment at `position` leaves in the current context;
@@ -203,6 +208,7 @@ private:
     std::unique_ptr<OVRAAliasTable> m_aliasTable;
     std::vector<BRNSmartPointer<OVRAMember>> m_domainStack;
     uint32_t m_invalidMemberSeen = 0;
+    uint32_t m_zeroCheckSuppressFlags = 0;
     int32_t m_valueCacheEntryLimit = 0;
     int32_t m_valueCacheSizeLimit = 0;
     OVRAProgram m_program;

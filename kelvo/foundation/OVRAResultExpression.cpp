@@ -1,0 +1,430 @@
+// The expression operators of the query program on result values: plus, minus, times,
+// divide, concatenation, the string tests, the scientific functions, rounding and power.
+// Each operator has a small table of rule rows keyed by the kinds of its two operands; a
+// row names actions that run on a stack of at most four results, and the top of the
+// stack is the answer. A computed value then gets the format the rules resolve for the
+// operator over the operands' formats.
+//
+// Arithmetic faults are values: a result that is not finite is the connection's overflow
+// result, division by zero and arguments outside a function's domain give theirs. The
+// operands and the connection's shared results are never changed: an operand answered as
+// it is but with a new format is answered as a copy.
+#include <array>
+#include <cmath>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "core/BRNThrowable.h"
+#include "core/I18NLocale.h"
+#include "formatting/OVRAFormatCache.h"
+#include "formatting/OVRAFormatService.h"
+#include "foundation/OVRAConnection.h"
+#include "foundation/OVRAInternalError.h"
+#include "foundation/OVRAResult.h"
+#include "foundation/OVRAStringIds.h"
+#include "query/OVRAOperationTables.h"
+#include "query/OVRAQuery.h"
+#include "util/VOSKI18Nres.h"
+
+namespace {
+
+using Ptr = BRNSmartPointer<OVRAResult>;
+
+constexpr const char* kOperation = "OVRAResult::Expression";
+
+//! Operand kinds (GetExpressionType).
+enum Kind : uint32_t { NUL = 0, ERR = 1, STR = 2, NUM = 3, DATE = 4, TIME = 5, DTIME = 6, DT = 7, YM = 8 };
+
+//! Actions of the rule rows.
+enum Action : uint32_t {
+    END = 0,
+    CONCATENATE = 1,
+    ADD = 2,
+    SUBTRACT = 3,
+    MULTIPLY = 4,
+    DIVIDE = 5,
+    DATE_TO_DATETIME = 8,
+    TO_DT_INTERVAL = 13,
+    TO_YM_INTERVAL = 18,
+    TANH = 19,
+    COSH = 20,
+    SINH = 21,
+    TAN = 22,
+    COS = 23,
+    SIN = 24,
+    ATAN = 25,
+    ACOS = 26,
+    ASIN = 27,
+    LOG10 = 28,
+    LN = 29,
+    EXP = 30,
+    SQRT = 31,
+    ABS = 32,
+    ROUND = 33,
+    ROUND_UP = 34,
+    ROUND_DOWN = 35,
+    POWER = 36,
+    POP = 37,
+    PUSH_ZERO = 38,
+    SWAP = 39,
+    PUSH_BLANK = 40,
+    CONTAINS = 41,
+    STARTS_WITH = 42,
+    ENDS_WITH = 43,
+    TO_UPPER = 44,
+    TO_LOWER = 45,
+    LAST_ACTION = TO_LOWER,
+};
+
+//! One rule row: the operands' kinds (NUL on the right also stands for no right operand)
+//! and up to eight actions, ended by END.
+struct RuleRow {
+    uint32_t left;
+    uint32_t right;
+    std::array<uint32_t, 8> actions;
+};
+
+using Rules = std::span<const RuleRow>;
+
+// The date, datetime and interval arithmetic rows keep their shape, so that what they
+// end in (the error result, or the operand unchanged) stays as the rules give it.
+constexpr RuleRow PLUS[] = {
+    {NUM, NUM, {2}},           {NUM, NUL, {37, 38, 2}},   {NUL, NUM, {39, 37, 38, 2}},
+    {DATE, NUL, {37}},         {NUL, DATE, {39, 37}},     {DATE, NUM, {13, 39, 8, 39, 6}},
+    {DATE, DT, {39, 8, 39, 6}}, {DTIME, NUL, {37}},       {NUL, DTIME, {39, 37}},
+    {DTIME, NUM, {13, 6}},     {DTIME, DT, {6}},          {DT, NUL, {37}},
+    {NUL, DT, {39, 37}},       {DT, DT, {9}},             {DT, NUM, {13, 9}},
+    {NUM, DT, {39, 13, 39, 9}}, {DT, DATE, {8, 39, 6}},   {DT, DTIME, {39, 6}},
+    {YM, NUL, {37}},           {NUL, YM, {39, 37}},       {YM, YM, {14}},
+    {YM, NUM, {18, 14}},       {NUM, YM, {39, 18, 39, 14}},
+};
+
+constexpr RuleRow MINUS[] = {
+    {NUM, NUM, {3}},           {NUM, NUL, {37, 38, 3}},           {NUL, NUM, {39, 37, 38, 39, 3}},
+    {DATE, NUL, {37}},         {DATE, NUM, {13, 39, 8, 39, 7}},   {DATE, DT, {39, 8, 39, 7}},
+    {DTIME, NUL, {37}},        {DTIME, NUM, {13, 7}},             {DTIME, DT, {7}},
+    {DT, NUL, {37}},           {NUL, DT, {39, 37, 38, 13, 39, 10}}, {DT, DT, {10}},
+    {DT, NUM, {13, 10}},       {NUM, DT, {39, 13, 39, 10}},       {YM, NUL, {37}},
+    {NUL, YM, {39, 37, 38, 13, 39, 15}}, {YM, YM, {15}},           {YM, NUM, {18, 15}},
+    {NUM, YM, {39, 18, 39, 15}},
+};
+
+constexpr RuleRow TIMES[] = {
+    {NUM, NUM, {4}},          {NUM, NUL, {37, 38, 4}},           {NUL, NUM, {39, 37, 38, 4}},
+    {DT, NUL, {37, 38, 13, 11}}, {NUL, DT, {39, 37, 38, 13, 11}}, {DT, NUM, {11}},
+    {NUM, DT, {39, 11}},      {YM, NUL, {37, 38, 18, 16}},       {NUL, YM, {39, 37, 38, 18, 16}},
+    {YM, NUM, {16}},          {NUM, YM, {39, 16}},
+};
+
+constexpr RuleRow DIVIDES[] = {
+    {NUM, NUM, {5}},  {NUM, NUL, {37, 38, 5}}, {NUL, NUM, {39, 37, 38, 39, 5}}, {DT, NUL, {37, 38, 13, 12}},
+    {DT, NUM, {12}}, {YM, NUL, {37, 38, 13, 17}}, {YM, NUM, {17}},
+};
+
+constexpr RuleRow CONCAT[] = {{STR, STR, {1}}, {STR, NUL, {37}}, {NUL, STR, {39, 37}}};
+
+//! A string test: a null operand stands for the empty text.
+constexpr std::array<RuleRow, 3> StringTest(uint32_t test) {
+    return {{{STR, STR, {test}}, {STR, NUL, {37, 40, test}}, {NUL, STR, {39, 37, 40, 39, test}}}};
+}
+constexpr auto CONTAINS_RULES = StringTest(CONTAINS);
+constexpr auto STARTS_WITH_RULES = StringTest(STARTS_WITH);
+constexpr auto ENDS_WITH_RULES = StringTest(ENDS_WITH);
+
+//! The one-number functions "tanhyp" to "abs", one row each, by their order of codes.
+constexpr RuleRow FUNCTIONS[] = {
+    {NUM, NUL, {TANH}}, {NUM, NUL, {COSH}}, {NUM, NUL, {SINH}},  {NUM, NUL, {TAN}},  {NUM, NUL, {COS}},
+    {NUM, NUL, {SIN}},  {NUM, NUL, {ATAN}}, {NUM, NUL, {ACOS}},  {NUM, NUL, {ASIN}}, {NUM, NUL, {LOG10}},
+    {NUM, NUL, {LN}},   {NUM, NUL, {EXP}},  {NUM, NUL, {SQRT}},  {NUM, NUL, {ABS}},
+};
+static_assert(std::size(FUNCTIONS) == OP_abs - OP_tanhyp + 1);
+
+//! The two-number functions "round" to "power", one row each, by their order of codes.
+constexpr RuleRow TWO_NUMBER_FUNCTIONS[] = {
+    {NUM, NUM, {ROUND}}, {NUM, NUM, {ROUND_UP}}, {NUM, NUM, {ROUND_DOWN}}, {NUM, NUM, {POWER}}};
+static_assert(std::size(TWO_NUMBER_FUNCTIONS) == OP_power - OP_round + 1);
+
+constexpr RuleRow CASE_CHANGES[] = {{STR, NUL, {TO_UPPER}}, {STR, NUL, {TO_LOWER}}};
+
+//! The rule table of an operator; an operator without one is the internal error.
+Rules RulesOf(uint32_t op) {
+    switch (op) {
+        case OP_plus: return PLUS;
+        case OP_minus: return MINUS;
+        case OP_times: return TIMES;
+        case OP_divide: return DIVIDES;
+        case OP_concat: return CONCAT;
+        case OP_contains: return CONTAINS_RULES;
+        case OP_startsWith: return STARTS_WITH_RULES;
+        case OP_endsWith: return ENDS_WITH_RULES;
+        default: break;
+    }
+    if (op >= OP_tanhyp && op <= OP_abs) return Rules(FUNCTIONS).subspan(op - OP_tanhyp, 1);
+    if (op >= OP_round && op <= OP_power) return Rules(TWO_NUMBER_FUNCTIONS).subspan(op - OP_round, 1);
+    if (op >= OP_toUpper && op <= OP_toLower) return Rules(CASE_CHANGES).subspan(op - OP_toUpper, 1);
+    OVRA_INTERNAL_ERROR(kOperation);
+}
+
+//! The operands and intermediate values of one operator.
+class OperandStack {
+public:
+    void Push(Ptr result) {
+        if (m_size == m_entries.size()) OVRA_INTERNAL_ERROR(kOperation);
+        m_entries[m_size++] = std::move(result);
+    }
+    Ptr Pop() {
+        if (m_size == 0) OVRA_INTERNAL_ERROR(kOperation);
+        return std::move(m_entries[--m_size]);
+    }
+    Ptr& Top() {
+        if (m_size == 0) OVRA_INTERNAL_ERROR(kOperation);
+        return m_entries[m_size - 1];
+    }
+    void Swap() {
+        if (m_size < 2) OVRA_INTERNAL_ERROR(kOperation);
+        std::swap(m_entries[m_size - 1], m_entries[m_size - 2]);
+    }
+
+private:
+    std::array<Ptr, 4> m_entries;
+    size_t m_size = 0;
+};
+
+//! The number a numeric result holds.
+double ValueOf(const Ptr& result) { return result->NumericPtr()->GetValue(); }
+
+//! The text a string result holds.
+const I18NString& TextOf(const Ptr& result) { return result->StringPtr()->GetText(); }
+
+//! The runs of one operator's actions on the connection of its operands.
+class ActionRunner {
+public:
+    explicit ActionRunner(OVRAConnection* connection) : m_connection(connection) {}
+
+    //! Runs one action on the stack.
+    void Run(uint32_t action, OperandStack& stack);
+    //! The digits of the last rounding; -1 when none ran.
+    double RoundingDigits() const { return m_roundingDigits; }
+
+private:
+    //! A new number, or the overflow result when the value is not finite.
+    Ptr Number(double value) const {
+        if (!std::isfinite(value)) return m_connection->OverflowResult();
+        return BRN_GUARDED(new OVRANumericResult(m_connection, value));
+    }
+    //! A new number 1 or 0 (never the shared ones, which the format step must not change).
+    Ptr Truth(bool value) const { return BRN_GUARDED(new OVRANumericResult(m_connection, value ? 1 : 0, 0)); }
+    Ptr Text(const I18NString& text) const { return BRN_GUARDED(new OVRAStringResult(m_connection, text)); }
+    //! A function of one number whose arguments below `low` or above `high` are outside its domain.
+    Ptr Function(double (*function)(double), double value, double low = -INFINITY, double high = INFINITY) const {
+        if (value < low || value > high) return m_connection->ErrorResult();
+        return Number(function(value));
+    }
+    //! Rounds the value below by the digits popped from the top.
+    void Round(OperandStack& stack, double bias);
+    //! The case mapping of the current query's locale (the run locale without a query).
+    I18NLocale CaseLocale() const;
+
+    OVRAConnection* m_connection;
+    double m_roundingDigits = -1.0;
+};
+
+void ActionRunner::Run(uint32_t action, OperandStack& stack) {
+    switch (action) {
+        case CONCATENATE: {
+            const Ptr popped = stack.Pop();
+            stack.Top() = Text(TextOf(stack.Top()) + TextOf(popped));
+            return;
+        }
+        case ADD: {
+            const double popped = ValueOf(stack.Pop());
+            stack.Top() = Number(ValueOf(stack.Top()) + popped);
+            return;
+        }
+        case SUBTRACT: {
+            const double popped = ValueOf(stack.Pop());
+            stack.Top() = Number(ValueOf(stack.Top()) - popped);
+            return;
+        }
+        case MULTIPLY: {
+            const double popped = ValueOf(stack.Pop());
+            stack.Top() = Number(ValueOf(stack.Top()) * popped);
+            return;
+        }
+        case DIVIDE: {
+            const double popped = ValueOf(stack.Pop());
+            stack.Top() = popped == 0.0 ? m_connection->DivByZeroResult() : Number(ValueOf(stack.Top()) / popped);
+            return;
+        }
+        case 6: case 7: case 9: case 10: case 11: case 12: case 14: case 15: case 16: case 17:
+            // Date and interval arithmetic is not supported: every such row ends here.
+            stack.Pop();
+            stack.Top() = m_connection->ErrorResult();
+            return;
+        case DATE_TO_DATETIME:
+            return;  // the date arithmetic after it gives the error result either way
+        case TO_DT_INTERVAL:
+            stack.Top() = BRN_GUARDED(new OVRADTIntervalResult(m_connection, ValueOf(stack.Top())));
+            return;
+        case TO_YM_INTERVAL: stack.Top() = m_connection->ErrorResult(); return;
+        case TANH: stack.Top() = Function([](double v) { return std::tanh(v); }, ValueOf(stack.Top())); return;
+        case COSH: stack.Top() = Function([](double v) { return std::cosh(v); }, ValueOf(stack.Top())); return;
+        case SINH: stack.Top() = Function([](double v) { return std::sinh(v); }, ValueOf(stack.Top())); return;
+        case TAN: stack.Top() = Function([](double v) { return std::tan(v); }, ValueOf(stack.Top())); return;
+        case COS: stack.Top() = Function([](double v) { return std::cos(v); }, ValueOf(stack.Top())); return;
+        case SIN: stack.Top() = Function([](double v) { return std::sin(v); }, ValueOf(stack.Top())); return;
+        case ATAN: stack.Top() = Function([](double v) { return std::atan(v); }, ValueOf(stack.Top())); return;
+        case ACOS: stack.Top() = Function([](double v) { return std::acos(v); }, ValueOf(stack.Top()), -1.0, 1.0); return;
+        case ASIN: stack.Top() = Function([](double v) { return std::asin(v); }, ValueOf(stack.Top()), -1.0, 1.0); return;
+        case LOG10: stack.Top() = Function([](double v) { return std::log10(v); }, ValueOf(stack.Top()), 0.0); return;
+        case LN: stack.Top() = Function([](double v) { return std::log(v); }, ValueOf(stack.Top()), 0.0); return;
+        case EXP: stack.Top() = Function([](double v) { return std::exp(v); }, ValueOf(stack.Top())); return;
+        case SQRT: stack.Top() = Function([](double v) { return std::sqrt(v); }, ValueOf(stack.Top()), 0.0); return;
+        case ABS: stack.Top() = Function([](double v) { return std::fabs(v); }, ValueOf(stack.Top())); return;
+        case ROUND: Round(stack, 0.5); return;
+        case ROUND_UP: Round(stack, 1.0); return;
+        case ROUND_DOWN: Round(stack, 0.0); return;
+        case POWER: {
+            const double exponent = ValueOf(stack.Pop());
+            stack.Top() = Number(std::pow(ValueOf(stack.Top()), exponent));
+            return;
+        }
+        case POP: stack.Pop(); return;
+        case PUSH_ZERO: stack.Push(Number(0.0)); return;
+        case SWAP: stack.Swap(); return;
+        case PUSH_BLANK: stack.Push(m_connection->BlankResult()); return;
+        case CONTAINS: {
+            const Ptr popped = stack.Pop();
+            stack.Top() = Truth(TextOf(stack.Top()).units().find(TextOf(popped).units()) != std::u16string::npos);
+            return;
+        }
+        case STARTS_WITH: {
+            const Ptr popped = stack.Pop();
+            stack.Top() = Truth(TextOf(stack.Top()).units().starts_with(TextOf(popped).units()));
+            return;
+        }
+        case ENDS_WITH: {
+            const Ptr popped = stack.Pop();
+            stack.Top() = Truth(TextOf(stack.Top()).units().ends_with(TextOf(popped).units()));
+            return;
+        }
+        case TO_UPPER: stack.Top() = Text(CaseLocale().toUpper(TextOf(stack.Top()))); return;
+        case TO_LOWER: stack.Top() = Text(CaseLocale().toLower(TextOf(stack.Top()))); return;
+        default: OVRA_INTERNAL_ERROR(kOperation);
+    }
+}
+
+void ActionRunner::Round(OperandStack& stack, double bias) {
+    m_roundingDigits = ValueOf(stack.Pop());
+    double rounded = 0.0;
+    stack.Top() = OVRAResult::Round(ValueOf(stack.Top()), m_roundingDigits, bias, rounded)
+                      ? Number(rounded)
+                      : m_connection->ErrorResult();
+}
+
+I18NLocale ActionRunner::CaseLocale() const {
+    if (OVRAQuery* query = m_connection->GetQuery()) return query->GetLocale();
+    I18NLocale locale;
+    m_connection->GetRunLocale(locale);
+    return locale;
+}
+
+//! A new result holding the same value as `result`, for an operand answered as it is
+//! but with a format of its own. Only the kinds that rules answer unchanged occur.
+Ptr CopyOf(OVRAResult& result, uint32_t kind) {
+    OVRAConnection* connection = result.Connection();
+    switch (kind) {
+        case STR: return BRN_GUARDED(new OVRAStringResult(connection, result.StringPtr()->GetText()));
+        case DATE: return BRN_GUARDED(new OVRADateResult(connection, result.NumericPtr()->GetValue()));
+        case DTIME:
+            return BRN_GUARDED(new OVRADatetimeResult(connection, result.DatetimePtr()->GetValue(), result.GetResultType()));
+        case DT: return BRN_GUARDED(new OVRADTIntervalResult(connection, result.NumericPtr()->GetValue()));
+        case YM: {
+            int years = 0, months = 0;
+            result.YMIntervalPtr()->GetValue(years, months);
+            return BRN_GUARDED(new OVRAYMIntervalResult(connection, years, months));
+        }
+        default: OVRA_INTERNAL_ERROR(kOperation);
+    }
+}
+
+}  // namespace
+
+uint32_t OVRAResult::GetExpressionType() {
+    const uint32_t state = GetState();
+    if (state == RESULT_NULL || state == RESULT_NOT_APPLICABLE) return NUL;
+    if (state != RESULT_OK) return ERR;
+    switch (GetResultType()) {
+        case BRNDB_STRING: return STR;
+        case BRNDB_SCALED_INTEGER:
+        case BRNDB_DOUBLE: return NUM;
+        case BRNDB_DATE: return DATE;
+        case BRNDB_TIME: return TIME;
+        case BRNDB_DATETIME:
+        case BRNDB_DATETIME_TZ: return DTIME;
+        case BRNDB_DT_INTERVAL: return DT;
+        case BRNDB_YM_INTERVAL: return YM;
+        default: OVRA_INTERNAL_ERROR("OVRAResult::GetExpressionType");
+    }
+}
+
+BRNSmartPointer<OVRAResult> OVRAResult::Expression(uint32_t op, const BRNSmartPointer<OVRAResult>& right,
+                                                   int zeroCheck) {
+    const Rules rules = RulesOf(op);
+    const uint32_t leftKind = GetExpressionType();
+    const uint32_t rightKind = right ? right->GetExpressionType() : NUL;
+    const Ptr left(this);
+
+    if (leftKind == NUL && rightKind == NUL) return left;
+    if (leftKind == ERR) return left;
+    if (rightKind == ERR) return right;
+
+    OVRAQuery* query = m_connection->GetQuery();
+    if (zeroCheck && query && query->GetZeroCheckSuppressFlags() == 1)
+        return BRN_GUARDED(new OVRANumericResult(m_connection, 1.0));
+
+    const RuleRow* row = nullptr;
+    for (const RuleRow& candidate : rules) {
+        if (candidate.left == leftKind && candidate.right == rightKind) {
+            row = &candidate;
+            break;
+        }
+    }
+    if (!row) return m_connection->ErrorResult();
+
+    OperandStack stack;
+    stack.Push(left);
+    if (right) stack.Push(right);
+    ActionRunner runner(m_connection);
+    for (uint32_t action : row->actions) {
+        if (action == END) break;
+        if (action > LAST_ACTION) OVRA_INTERNAL_ERROR(kOperation);
+        runner.Run(action, stack);
+    }
+    Ptr answer = stack.Top();
+    if (answer->GetState() != RESULT_OK) return answer;  // special results carry no format
+
+    std::vector<uint32_t> ids;
+    BRN_GUARDED(ids.push_back(m_propertySetId));
+    if (right) BRN_GUARDED(ids.push_back(right->GetPropertySetId()));
+    for (uint32_t id : ids)
+        if (id == OVRAFormatCache::NO_CACHE_ID) OVRA_INTERNAL_ERROR(kOperation);
+    OVRAFormatCache& cache = m_connection->GetFormatCache();
+    uint32_t id = cache.GetResultProperties({OVRAOperationIdentifier::EXPRESSION, op}, ids);
+    if (runner.RoundingDigits() >= 0.0) {
+        // The rounding decides the decimals the value is shown with.
+        OVRAFormat::FormattingService* service = m_connection->GetFormattingService();
+        const OVRAFormatCache::PropertySetPtr resolved = cache.GetPropertySet(id);
+        if (!service || !resolved) OVRA_INTERNAL_ERROR(kOperation);
+        OVRAFormatCache::PropertySetPtr rounded = resolved->Copy();
+        rounded->AddPropertyValue(service->CreateNumberPropertyValue(
+            VOSKI18Nres::getString(OVRAStr::DecimalSizeProperty), runner.RoundingDigits()));
+        id = cache.AddPropertySet(rounded);
+    }
+    if (answer->GetPropertySetId() == id) return answer;
+    if (answer.get() == this || answer.get() == right.get())
+        answer = CopyOf(*answer, answer.get() == this ? leftKind : rightKind);
+    answer->SetPropertySetId(id);
+    return answer;
+}
