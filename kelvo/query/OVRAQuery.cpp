@@ -182,8 +182,8 @@ void OVRAQuery::QueryError(long code, unsigned long messageNumber, const char* c
     }()));
     if (m_bufferErrors == 1) return;
 
-    HXException exception = HXException::CreateException(code, catalogue, static_cast<uint32_t>(messageNumber), text1,
-                                                         static_cast<double>(number), text2);
+    // The record's own message, so that the exception and its error document read alike.
+    HXException exception = HXException::CreateException(code, BRNMessageComponents(m_messages.back().message));
     exception.SetDOM(CreateErrorElement());
     BRN_THROW_OP(exception, "OVRAQuery::QueryError");
 }

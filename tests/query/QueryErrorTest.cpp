@@ -130,16 +130,22 @@ TEST_F(QueryErrors, WithoutBufferingEveryReportIsRaisedAndNothingFolds) {
     EXPECT_EQ(query->GetMessageRecords().size(), 2u);
 }
 
-TEST_F(QueryErrors, ARaisedReportCarriesItsMessageAndTheOperation) {
-    auto query = makeQuery(connection);
-    auto e = raised([&] { query->QueryError(CODE_A, MSG_A, "Op", "edge", 3, "", 1); });
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->getErrorCode(), CODE_A);
-    ASSERT_EQ(e->GetMessages().getMessages().size(), 1u);
-    EXPECT_EQ(e->GetMessages().getMessages()[0], query->GetMessageRecords().at(0).message);
-    ASSERT_FALSE(e->getBackTrace().empty());
-    EXPECT_EQ(e->getBackTrace().front().operation, "OVRAQuery::QueryError");
-    EXPECT_EQ(e->getBackTrace().front().tag, "BRN_THROW");
+TEST_F(QueryErrors, ARaisedReportCarriesTheMessageOfItsRecordAndTheOperation) {
+    // Without a first text the number is the first parameter, in the exception as in the record.
+    for (const char* text1 : {"edge", ""}) {
+        SCOPED_TRACE(std::string("text1 '") + text1 + "'");
+        auto query = makeQuery(connection);
+        auto e = raised([&] { query->QueryError(CODE_A, MSG_A, "Op", text1, 3, "", 1); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->getErrorCode(), CODE_A);
+        ASSERT_EQ(e->GetMessages().getMessages().size(), 1u);
+        const BRNMessage& record = query->GetMessageRecords().at(0).message;
+        EXPECT_EQ(e->GetMessages().getMessages()[0], record);
+        EXPECT_EQ(e->getMessageText().toUtf8(), record.format().toUtf8());
+        ASSERT_FALSE(e->getBackTrace().empty());
+        EXPECT_EQ(e->getBackTrace().front().operation, "OVRAQuery::QueryError");
+        EXPECT_EQ(e->getBackTrace().front().tag, "BRN_THROW");
+    }
 }
 
 TEST_F(QueryErrors, AWarningIsRaisedTooWhenNotBufferingWithEveryRecordInItsDocument) {
