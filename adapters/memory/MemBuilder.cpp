@@ -43,6 +43,12 @@ I18NString UniqueNameOf(OVRAHierarchy* hierarchy) {
     return unique;
 }
 
+//! The dimension of a hierarchy, level or member; null for none.
+template <class Element>
+OVRADimension* DimensionOf(Element* element) {
+    return element ? element->Dimension().get() : nullptr;
+}
+
 const char* const MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 }  // namespace
@@ -67,7 +73,8 @@ MemDimension* MemBuilder::AddDimension(const I18NString& name, MemDimensionKind 
 MemDimension* MemBuilder::MakeDimension(const I18NString& name, int isTime, int isMeasure) {
     const I18NString unique = UniqueNameBelow(I18NString(), name);
     RequireFree(unique, "MemBuilder::AddDimension: a dimension of that name exists");
-    BRNSmartPointer<MemDimension> dimension = BRN_GUARDED(new MemDimension(m_connection, name, unique, isTime, isMeasure));
+    BRNSmartPointer<MemDimension> dimension =
+        BRN_GUARDED(new MemDimension(m_connection, name, unique, isTime, isMeasure));
     m_cube->AddDimension(dimension);
     m_cube->AddElement(dimension.get(), unique);
     return dimension.get();
@@ -92,7 +99,7 @@ MemHierarchy* MemBuilder::AddHierarchy(MemDimension* dimension, const I18NString
 }
 
 MemLevel* MemBuilder::AddLevel(MemHierarchy* hierarchy, const I18NString& name, dateLevel_e kind) {
-    RequireOwn(hierarchy ? hierarchy->Dimension().get() : nullptr, "MemBuilder::AddLevel: the hierarchy is not of this cube");
+    RequireOwn(DimensionOf(hierarchy), "MemBuilder::AddLevel: the hierarchy is not of this cube");
     if (hierarchy->IsParentChild()) OVRA_INTERNAL_ERROR("MemBuilder::AddLevel: a parent-child hierarchy has no levels");
     const I18NString unique = UniqueNameBelow(UniqueNameOf(hierarchy), name);
     RequireFree(unique, "MemBuilder::AddLevel: the unique name is taken by a level or a member");
@@ -107,7 +114,7 @@ MemLevel* MemBuilder::AddLevel(MemHierarchy* hierarchy, const I18NString& name, 
 
 MemMember* MemBuilder::AddMember(MemLevel* level, const I18NString& name, MemMember* parent,
                                  const I18NString& caption) {
-    RequireOwn(level ? level->Dimension().get() : nullptr, "MemBuilder::AddMember: the level is not of this cube");
+    RequireOwn(DimensionOf(level), "MemBuilder::AddMember: the level is not of this cube");
     auto* hierarchy = static_cast<MemHierarchy*>(level->Hierarchy().get());
     const unsigned ordinal = level->Ordinal();
     const bool ragged = hierarchy->IsRagged() != 0;
@@ -128,8 +135,7 @@ MemMember* MemBuilder::AddMember(MemLevel* level, const I18NString& name, MemMem
 
 MemMember* MemBuilder::AddMember(MemHierarchy* hierarchy, const I18NString& name, MemMember* parent,
                                  const I18NString& caption) {
-    RequireOwn(hierarchy ? hierarchy->Dimension().get() : nullptr,
-               "MemBuilder::AddMember: the hierarchy is not of this cube");
+    RequireOwn(DimensionOf(hierarchy), "MemBuilder::AddMember: the hierarchy is not of this cube");
     if (!hierarchy->IsParentChild())
         OVRA_INTERNAL_ERROR("MemBuilder::AddMember: members of a level-based hierarchy are added to a level");
     if (parent && parent->Hierarchy().get() != hierarchy)
@@ -153,8 +159,7 @@ MemMember* MemBuilder::MakeMember(MemHierarchy* hierarchy, MemLevel* level, cons
 }
 
 void MemBuilder::AddCalendar(MemHierarchy* hierarchy, int firstYear, int yearCount) {
-    RequireOwn(hierarchy ? hierarchy->Dimension().get() : nullptr,
-               "MemBuilder::AddCalendar: the hierarchy is not of this cube");
+    RequireOwn(DimensionOf(hierarchy), "MemBuilder::AddCalendar: the hierarchy is not of this cube");
     if (!hierarchy->GetLevelList().empty() || hierarchy->IsParentChild() || hierarchy->HasRoots())
         OVRA_INTERNAL_ERROR("MemBuilder::AddCalendar: the hierarchy is not an empty level-based one");
     if (yearCount > 1 && !hierarchy->IsMultiRoot())
@@ -176,14 +181,13 @@ void MemBuilder::AddCalendar(MemHierarchy* hierarchy, int firstYear, int yearCou
 // --- properties ------------------------------------------------------------------------------------
 
 void MemBuilder::AddProperty(MemLevel* level, const I18NString& name, BRNDBDatatype type) {
-    RequireOwn(level ? level->Dimension().get() : nullptr, "MemBuilder::AddProperty: the level is not of this cube");
+    RequireOwn(DimensionOf(level), "MemBuilder::AddProperty: the level is not of this cube");
     DeclareProperty(static_cast<MemHierarchy*>(level->Hierarchy().get()), level->Properties(), level->GetNameIndex(),
                     name, type);
 }
 
 void MemBuilder::AddProperty(MemHierarchy* hierarchy, const I18NString& name, BRNDBDatatype type) {
-    RequireOwn(hierarchy ? hierarchy->Dimension().get() : nullptr,
-               "MemBuilder::AddProperty: the hierarchy is not of this cube");
+    RequireOwn(DimensionOf(hierarchy), "MemBuilder::AddProperty: the hierarchy is not of this cube");
     if (!hierarchy->IsParentChild())
         OVRA_INTERNAL_ERROR("MemBuilder::AddProperty: properties of a level-based hierarchy belong to a level");
     // A parent-child hierarchy's members have no level: their properties go by level name id 0.
@@ -204,7 +208,7 @@ void MemBuilder::DeclareProperty(MemHierarchy* hierarchy, std::vector<OVRALevelP
 }
 
 void MemBuilder::SetProperty(MemMember* member, const I18NString& name, const MemValue& value) {
-    RequireOwn(member ? member->Dimension().get() : nullptr, "MemBuilder::SetProperty: the member is not of this cube");
+    RequireOwn(DimensionOf(member), "MemBuilder::SetProperty: the member is not of this cube");
     MemLevel* level = member->GetMemLevel();
     auto* hierarchy = static_cast<MemHierarchy*>(member->Hierarchy().get());
     const std::vector<OVRALevelProperty*>& declared = level ? level->Properties() : hierarchy->ParentChildProperties();
@@ -219,10 +223,10 @@ void MemBuilder::SetProperty(MemMember* member, const I18NString& name, const Me
 
 // --- measures and cells ------------------------------------------------------------------------------
 
-MemMember* MemBuilder::AddMeasure(const I18NString& name, int32_t rollup, int32_t timeRollup,
-                                  const I18NString& formatString, int32_t formatStringType) {
+MemMember* MemBuilder::AddMeasure(const I18NString& name, RollupType_e rollup, RollupType_e timeRollup,
+                                  OVRAFormatStringType formatType, const I18NString& formatString) {
     MemMember* member = AddMember(MeasureLevel(), name);
-    auto* measure = BRN_GUARDED(new MemMeasure(rollup, timeRollup, formatString, formatStringType));
+    auto* measure = BRN_GUARDED(new MemMeasure(member, rollup, timeRollup, formatType, formatString));
     m_cube->AddMeasure(measure);  // the cube owns it from here on, also when this fails
     member->SetMeasure(measure);
     if (!m_cube->GetDefaultMeasure()) m_cube->SetDefaultMeasure(member);
@@ -242,7 +246,7 @@ void MemBuilder::SetCell(const std::vector<MemMember*>& members, const MemValue&
         OVRA_INTERNAL_ERROR("MemBuilder::SetCell: a cell takes one member of each dimension");
     std::vector<OVRAMember*> key(dimensionCount, nullptr);
     for (MemMember* member : members) {
-        RequireOwn(member ? member->Dimension().get() : nullptr, "MemBuilder::SetCell: the member is not of this cube");
+        RequireOwn(DimensionOf(member), "MemBuilder::SetCell: the member is not of this cube");
         OVRAMember*& slot = key[member->Dimension()->GetIndex()];
         if (slot) OVRA_INTERNAL_ERROR("MemBuilder::SetCell: two members of one dimension");
         slot = member;

@@ -24,6 +24,7 @@
 #include "core/BRNDBDatatype.h"
 #include "core/I18NString.h"
 #include "foundation/OVRALevel.h"
+#include "foundation/OVRAMeasure.h"
 #include "memory/MemHierarchy.h"
 #include "memory/MemValue.h"
 
@@ -88,10 +89,11 @@ public:
 
     // --- measures and cells ----------------------------------------------------------------------
     //! A new measure and its member of the measure dimension "Measures", made with the first
-    //! measure, which becomes the cube's default measure. Rollup types run from 0 to 15 (1
-    //! sums); the format string type is 0 none, 1 a named format, 2 XML, 3 a numeric pattern.
-    MemMember* AddMeasure(const I18NString& name, int32_t rollup = 1, int32_t timeRollup = 1,
-                          const I18NString& formatString = I18NString(), int32_t formatStringType = 0);
+    //! measure, which becomes the cube's default measure; with its rollups over sets without
+    //! and with a time dimension, and its format string.
+    MemMember* AddMeasure(const I18NString& name, RollupType_e rollup = ROLLUP_SUM,
+                          RollupType_e timeRollup = ROLLUP_SUM, OVRAFormatStringType formatType = FORMAT_STRING_NONE,
+                          const I18NString& formatString = I18NString());
     //! Stores `value` in the cell given by one member of each dimension of the cube, in any
     //! order, replacing what was stored there.
     void SetCell(const std::vector<MemMember*>& members, const MemValue& value);

@@ -67,8 +67,8 @@ void MemConnection::GetSchemaList(std::vector<OVRASchema*>& schemas, const I18NS
 void MemConnection::GetCubeList(std::vector<OVRACube*>& cubes, const I18NString& catalog, const I18NString& schema,
                                 const I18NString& cube) {
     for (const auto& candidate : m_cubes)
-        if (NameMatches(catalog, candidate->GetCatalog()->GetName()) && NameMatches(schema, candidate->GetSchema()->GetName()) &&
-            NameMatches(cube, candidate->GetName()))
+        if (NameMatches(catalog, candidate->GetCatalog()->GetName()) &&
+            NameMatches(schema, candidate->GetSchema()->GetName()) && NameMatches(cube, candidate->GetName()))
             cubes.push_back(candidate.get());
 }
 

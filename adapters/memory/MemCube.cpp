@@ -18,6 +18,9 @@ MemCube::MemCube(MemConnection* connection, OVRASchema* schema, const I18NString
 }
 
 void MemCube::Load() {
+    // Loaded before the first request of a connected connection: the measures' format
+    // strings can now become property sets of the connection's format cache.
+    UpdateMeasureFormatPropertySets();
     SetLoaded(1);
 }
 

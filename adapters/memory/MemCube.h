@@ -3,8 +3,8 @@
 // unique name, so that names resolve with one hash lookup however many members there
 // are, and the stored cell values, keyed by one member per dimension.
 //
-// The cube is built in memory by MemBuilder before it is used, so loading it only marks
-// it loaded.
+// The cube is built in memory by MemBuilder before it is used, so loading it only parses
+// its measures' format strings.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +27,8 @@ public:
     //! An empty cube named `name` of `schema` (and its catalog) on `connection`.
     MemCube(MemConnection* connection, OVRASchema* schema, const I18NString& name);
 
-    //! Marks the cube loaded: it was built in memory already.
+    //! Gives the measures their format property sets and marks the cube loaded: everything
+    //! else was built in memory already.
     void Load() override;
     //! Nothing.
     void ReservedOperation() override;

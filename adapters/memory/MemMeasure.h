@@ -1,31 +1,32 @@
 // MemMeasure: a measure of an in-memory cube, owned by the cube and stood for by one
-// member of the measure dimension. It carries what the builder declares of it: how it
-// rolls up over sets without and with a time dimension, and its format string.
+// member of the measure dimension. The toolkit's measure keeps the rollups and the format
+// string the builder declares; the names and texts are the member's.
 #pragma once
-
-#include <cstdint>
 
 #include "core/I18NString.h"
 #include "foundation/OVRAMeasure.h"
 
+class MemMember;
+
 //! A measure of a MemCube.
 class MemMeasure : public OVRAMeasure {
 public:
-    //! A measure with its rollup types (0 to 15; 1 sums) and its format string, of type
-    //! `formatStringType`: 0 none, 1 a named format, 2 an XML format string, 3 a numeric pattern.
-    MemMeasure(int32_t rollup, int32_t timeRollup, const I18NString& formatString, int32_t formatStringType);
+    //! The measure `member` stands for (the member outlives it: both live as long as the
+    //! cube), with its rollup types and its format string.
+    MemMeasure(MemMember* member, RollupType_e rollup, RollupType_e timeRollup, OVRAFormatStringType formatType,
+               const I18NString& formatString);
 
-    //! The rollup type over sets without a time dimension when `noTimeDimension` is non-zero,
-    //! else over sets with one.
-    int32_t GetRollup(int noTimeDimension) const { return noTimeDimension ? m_rollup : m_timeRollup; }
-    //! The format string.
-    const I18NString& GetFormatString() const { return m_formatString; }
-    //! The type of the format string.
-    int32_t GetFormatStringType() const { return m_formatStringType; }
+    //! The member's unique name.
+    void GetUniqueName(I18NString& out) override;
+    //! The member's name.
+    void GetName(I18NString& out) override;
+    //! The member's caption.
+    int GetCaption(OVRAString& out) override;
+    //! The member's description.
+    int GetDescription(OVRAString& out) override;
+    //! Empty: a stored value may sit at any level.
+    BRNSmartPointer<OVRALevel> LevelScope() override;
 
 private:
-    int32_t m_rollup;
-    int32_t m_timeRollup;
-    I18NString m_formatString;
-    int32_t m_formatStringType;
+    MemMember* m_member;  //!< not owned
 };

@@ -74,7 +74,8 @@ int MemMember::Compare(BRNSmartPointer<OVRAMember> other) {
     if (member->m_hierarchy != m_hierarchy) {
         const int byDimension =
             OVRACommon::Compare(m_hierarchy->Dimension()->GetIndex(), member->m_hierarchy->Dimension()->GetIndex());
-        return byDimension ? byDimension : OVRACommon::Compare(m_hierarchy->GetIndex(), member->m_hierarchy->GetIndex());
+        if (byDimension) return byDimension;
+        return OVRACommon::Compare(m_hierarchy->GetIndex(), member->m_hierarchy->GetIndex());
     }
     m_hierarchy->EnsureOrder();
     return OVRACommon::Compare(m_order, member->m_order);

@@ -35,7 +35,7 @@ struct Shop : Model {
         jan = build.AddMember(month, "Jan");
         feb = build.AddMember(month, "Feb");
         units = build.AddMeasure("Units");
-        revenue = build.AddMeasure("Revenue", 1, 11, "Currency", 1);
+        revenue = build.AddMeasure("Revenue", ROLLUP_SUM, ROLLUP_LAST_PERIOD, FORMAT_STRING_NAMED, "Currency");
         build.SetCell({tea, jan, units}, 4.0);
         build.SetCell({feb, coffee, revenue}, 12.5);  // any order
         build.SetCell({drinks, jan, units}, "n/a");
@@ -198,10 +198,13 @@ TEST(MemoryCube, MeasuresAreMembersOfTheMeasureDimension) {
     auto* revenue = static_cast<MemMeasure*>(shop.revenue->GetMeasure());
     ASSERT_NE(revenue, nullptr);
     EXPECT_EQ(shop.cube->GetMeasureList()[1], revenue);
-    EXPECT_EQ(revenue->GetRollup(1), 1);
-    EXPECT_EQ(revenue->GetRollup(0), 11);
+    EXPECT_EQ(revenue->GetRollup(1), ROLLUP_SUM);
+    EXPECT_EQ(revenue->GetRollup(0), ROLLUP_LAST_PERIOD);
     EXPECT_EQ(revenue->GetFormatString(), "Currency");
-    EXPECT_EQ(revenue->GetFormatStringType(), 1);
+    EXPECT_EQ(revenue->GetFormatStringType(), FORMAT_STRING_NAMED);
+    I18NString name;
+    revenue->GetUniqueName(name);
+    EXPECT_EQ(name, "[Measures].[Measures].[Revenue]");
 
     BRNSmartPointer<OVRAMember> error = shop.cube->ErrorMeasure();
     EXPECT_EQ(error->IsErrorMember(), 1);

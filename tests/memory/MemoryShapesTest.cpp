@@ -23,8 +23,9 @@ struct Row {
 };
 
 //! Checks that the hierarchy lists exactly `rows` in hierarchy order, each member
-//! answering its row, and that Compare orders the adapter's members the same way (fillers
-//! sort before every member of their dimension).
+//! answering its row and listing as children the rows that name it as parent, and that
+//! Compare orders the adapter's members the same way (fillers sort before every member of
+//! their dimension).
 void ExpectHierarchy(MemHierarchy* hierarchy, const std::vector<Row>& rows) {
     std::vector<BRNSmartPointer<OVRAMember>> members;
     hierarchy->MemberSet(members, MEMBER_LIST_NO_LIMIT);
@@ -51,6 +52,13 @@ void ExpectHierarchy(MemHierarchy* hierarchy, const std::vector<Row>& rows) {
         if (parent->IsValid()) {
             EXPECT_EQ(parent->IsAncestorOrSelf(member, 0), 1);
         }
+        std::vector<std::string> children;
+        for (const Row& other : rows)
+            if (row.uniqueName == std::string(other.parent)) children.push_back(other.uniqueName);
+        std::vector<BRNSmartPointer<OVRAMember>> listed;
+        member->DescendantSet(listed, DESCENDANTS_SELF, 1, MEMBER_LIST_NO_LIMIT);
+        EXPECT_EQ(UniqueNames(listed), children);
+        EXPECT_EQ(member->HasChildren(), children.empty() ? 0 : 1);
         EXPECT_EQ(member->IsAncestorOrSelf(member, 1), 1);
         EXPECT_EQ(member->IsAncestorOrSelf(member, 0), 0);
         EXPECT_EQ(member->Compare(members[i]), 0);
@@ -86,13 +94,16 @@ TEST(MemoryShapes, RegularHierarchy) {
     model.build.AddMember(item, "Bread", food);
     model.build.AddMember(item, "Coffee", drinks);  // added last, listed under its parent
 
+    const char* const ALL = "[Product].[Products].[All]";
+    const char* const DRINKS = "[Product].[Products].[All].[Drinks]";
+    const char* const FOOD = "[Product].[Products].[All].[Food]";
     ExpectHierarchy(products, {
-                                  {"[Product].[Products].[All]", "", 0, 0},
-                                  {"[Product].[Products].[All].[Drinks]", "[Product].[Products].[All]", 1, 1},
-                                  {"[Product].[Products].[All].[Drinks].[Tea]", "[Product].[Products].[All].[Drinks]", 2, 2},
-                                  {"[Product].[Products].[All].[Drinks].[Coffee]", "[Product].[Products].[All].[Drinks]", 2, 2},
-                                  {"[Product].[Products].[All].[Food]", "[Product].[Products].[All]", 1, 1},
-                                  {"[Product].[Products].[All].[Food].[Bread]", "[Product].[Products].[All].[Food]", 2, 2},
+                                  {ALL, "", 0, 0},
+                                  {DRINKS, ALL, 1, 1},
+                                  {"[Product].[Products].[All].[Drinks].[Tea]", DRINKS, 2, 2},
+                                  {"[Product].[Products].[All].[Drinks].[Coffee]", DRINKS, 2, 2},
+                                  {FOOD, ALL, 1, 1},
+                                  {"[Product].[Products].[All].[Food].[Bread]", FOOD, 2, 2},
                               });
     EXPECT_EQ(LevelMembers(item), (std::vector<std::string>{"[Product].[Products].[All].[Drinks].[Tea]",
                                                              "[Product].[Products].[All].[Drinks].[Coffee]",
@@ -138,7 +149,8 @@ TEST(MemoryShapes, RaggedHierarchySkipsLevelsAndHangsOrphansUnderFillers) {
     ExpectHierarchy(places, {
                                 {"[Geography].[Places].[Europe]", "", 0, 0},
                                 {"[Geography].[Places].[Europe].[France]", "[Geography].[Places].[Europe]", 1, 1},
-                                {"[Geography].[Places].[Europe].[France].[Paris]", "[Geography].[Places].[Europe].[France]", 2, 2},
+                                {"[Geography].[Places].[Europe].[France].[Paris]",
+                                 "[Geography].[Places].[Europe].[France]", 2, 2},
                                 {"[Geography].[Places].[Europe].[Vatican City]", "[Geography].[Places].[Europe]", 1, 2},
                                 {FILLER_0, "", 0, 0},
                                 {FILLER_1, FILLER_0, 1, 1},
@@ -194,7 +206,8 @@ TEST(MemoryShapes, ParentChildHierarchyHasDepthsInsteadOfLevels) {
     EXPECT_EQ(staff->Levels(2)->GetType(), DEPTH_ELEMENT);
     std::vector<BRNSmartPointer<OVRAMember>> second;
     staff->GetDepth(1)->MemberSet(second, MEMBER_LIST_NO_LIMIT);
-    EXPECT_EQ(UniqueNames(second), (std::vector<std::string>{"[Employee].[Staff].[Ana].[Ben]", "[Employee].[Staff].[Ana].[Cy]"}));
+    EXPECT_EQ(UniqueNames(second),
+              (std::vector<std::string>{"[Employee].[Staff].[Ana].[Ben]", "[Employee].[Staff].[Ana].[Cy]"}));
     EXPECT_EQ(ana->Level()->IsValid(), 0) << "a member of a parent-child hierarchy has no level";
 
     OVRAString caption(&model.connection);
