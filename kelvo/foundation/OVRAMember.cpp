@@ -1,6 +1,8 @@
 // The default bodies of the member base: the kind flags, the accessors derived from the
-// hierarchy, the structural primitives written in terms of each other, the built-in
-// default properties and the reporting of member errors.
+// hierarchy, the structural primitives written in terms of each other (with the
+// descendant walk every member list is built on), the built-in default properties and
+// the reporting of member errors. Navigation, member lists and time periods have their
+// own files (OVRAMemberNavigation, OVRAMemberSets, OVRAMemberTime).
 #include "foundation/OVRAMember.h"
 
 #include "foundation/OVRAConnection.h"
@@ -115,43 +117,7 @@ int OVRAMember::IsSameLevelOrDepth(BRNSmartPointer<OVRAMember> other) {
     return other->Level()->IsEqual(Level());
 }
 
-// --- navigation ------------------------------------------------------------------------------------
-
-BRNSmartPointer<OVRAMember> OVRAMember::Ancestor(int distance) {
-    // Both warnings are skippable: only reported while "SkipMemberWarnings" is off.
-    const bool report = !Connection()->GetSkipMemberWarnings();
-    if (distance < 0) {
-        if (report) {
-            Error(OVRAMsg::LEVEL_OR_DISTANCE_CODE, OVRAMsg::LevelOrDistanceMsg, distance, "OVRAMember::Ancestor",
-                  ERROR_LEVEL_WARNING);
-        }
-        return Hierarchy()->NullMember();
-    }
-    BRNSmartPointer<OVRAMember> ancestor = GetAncestor(static_cast<unsigned>(distance));
-    if (!ancestor->IsValid() && report) {
-        Error(OVRAMsg::NO_ANCESTOR_AT_DISTANCE_CODE, OVRAMsg::NoAncestorAtDistanceMsg, distance,
-              "OVRAMember::Ancestor", ERROR_LEVEL_WARNING);
-    }
-    return ancestor;
-}
-
-// The query's set cache is to learn of every descendant list made while a query is
-// current; that cache comes with query evaluation, and until then there is nothing to tell.
-void OVRAMember::DescendantSet(std::vector<BRNSmartPointer<OVRAMember>>& out, uint32_t flags, int distance,
-                               uint32_t limit) {
-    const bool keepStart = (flags & DESCENDANTS_WITH_START) || ((flags & DESCENDANTS_SELF) && distance == 0);
-    GetDescendants(out, flags, BRNSmartPointer<OVRALevel>(), distance,
-                   keepStart ? Hierarchy()->NullMember() : BRNSmartPointer<OVRAMember>(this), limit, 0);
-}
-
-void OVRAMember::DescendantSet(std::vector<BRNSmartPointer<OVRAMember>>& out, uint32_t flags,
-                               BRNSmartPointer<OVRALevel> level, uint32_t limit) {
-    // A parent-child hierarchy has no levels to ask for; the walk reports that once.
-    const bool onOwnLevel = level && !Hierarchy()->IsParentChild() && level->IsEqual(Level());
-    const bool keepStart = (flags & DESCENDANTS_WITH_START) || ((flags & DESCENDANTS_SELF) && onOwnLevel);
-    GetDescendants(out, flags, level, 0,
-                   keepStart ? Hierarchy()->NullMember() : BRNSmartPointer<OVRAMember>(this), limit, 0);
-}
+// --- the structural primitives ---------------------------------------------------------------------
 
 BRNSmartPointer<OVRAMember> OVRAMember::GetAncestor(unsigned distance) {
     BRNSmartPointer<OVRAMember> current(this);

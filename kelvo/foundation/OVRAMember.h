@@ -10,6 +10,7 @@
 // missing member is the hierarchy's null member, which is not valid.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@ class OVRALevelProperty;
 class OVRAMeasure;
 class OVRAString;
 enum ErrorLevel_e : int;
+enum dateLevel_e : int;
 
 //! Descendant flags of member lists: take the members at the target.
 inline constexpr uint32_t DESCENDANTS_SELF = 0x10;
@@ -117,6 +119,9 @@ public:
     virtual int Compare(BRNSmartPointer<OVRAMember> other) = 0;
     //! The number of ancestors: 0 for a member without a parent.
     virtual unsigned GetDepth() = 0;
+    //! The deepest member that is an ancestor-or-self of both this member and `other`; an
+    //! empty pointer when they share none or lie in different hierarchies.
+    virtual BRNSmartPointer<OVRAMember> FindCommonParent(BRNSmartPointer<OVRAMember> other);
 
     // --- texts ---------------------------------------------------------------------------------
     //! Writes the member's name.
@@ -160,10 +165,44 @@ public:
     virtual void SharedMembers(std::vector<BRNSmartPointer<OVRAMember>>& out,
                                BRNSmartPointer<OVRAHierarchy> hierarchy) = 0;
 
-    // --- navigation and member lists -----------------------------------------------------------------
+    // --- navigation: every search that finds nothing answers the null member ---------------
     //! The ancestor `distance` steps up; a negative distance or no such ancestor reports a
     //! skippable warning and answers the null member.
     virtual BRNSmartPointer<OVRAMember> Ancestor(int distance);
+    //! The ancestor on `level` (this member when it is on it); a skippable report when there
+    //! is none or the hierarchy is parent-child.
+    virtual BRNSmartPointer<OVRAMember> Ancestor(BRNSmartPointer<OVRALevel> level);
+    //! The first child; a member without children reports -5050086.
+    virtual BRNSmartPointer<OVRAMember> FirstChild();
+    //! The last child; a member without children reports -5050086.
+    virtual BRNSmartPointer<OVRAMember> LastChild();
+    //! The member `distance` places before this one at its place in hierarchy order (after
+    //! it for a negative distance), across parents; off the level reports -5050075.
+    virtual BRNSmartPointer<OVRAMember> PreviousMember(int distance);
+    //! The member `distance` places after this one at its place in hierarchy order (before
+    //! it for a negative distance), across parents; off the level reports -5050074.
+    virtual BRNSmartPointer<OVRAMember> NextMember(int distance);
+    //! The first child of the parent; the first root for a root.
+    virtual BRNSmartPointer<OVRAMember> FirstSibling();
+    //! The last child of the parent; the last root for a root.
+    virtual BRNSmartPointer<OVRAMember> LastSibling();
+    //! The member under `anchor` at the position this member has under its own ancestor at
+    //! the anchor's depth.
+    virtual BRNSmartPointer<OVRAMember> Cousin(BRNSmartPointer<OVRAMember> anchor);
+    //! The member of another hierarchy linked to this one: none in the base, which reports a
+    //! level or hierarchy given as the target.
+    virtual BRNSmartPointer<OVRAMember> LinkMember(BRNSmartPointer<OVRAElement> target);
+
+    // --- time periods: periods are members, earlier and later mean hierarchy order --------------
+    //! The member at this member's position under the ancestor on `level` that lies
+    //! `distance` places earlier (later for a negative distance).
+    virtual BRNSmartPointer<OVRAMember> ParallelPeriod(BRNSmartPointer<OVRALevel> level, int distance);
+
+    // --- member lists: each appends to `out`, in hierarchy order ----------------------------------
+    //! Appends the children, at most `limit` of them.
+    virtual void ChildrenSet(std::vector<BRNSmartPointer<OVRAMember>>& out, uint32_t limit);
+    //! Appends this member and its ancestors, the top one last.
+    virtual void AscendantSet(std::vector<BRNSmartPointer<OVRAMember>>& out);
     //! Appends, in hierarchy order, the members below this one that `flags` pick relative to
     //! the members `distance` steps down; the member itself only with DESCENDANTS_WITH_START,
     //! or with DESCENDANTS_SELF at distance 0. At most `limit` members.
@@ -173,6 +212,40 @@ public:
     //! DESCENDANTS_WITH_START, or with DESCENDANTS_SELF on its own level.
     virtual void DescendantSet(std::vector<BRNSmartPointer<OVRAMember>>& out, uint32_t flags,
                                BRNSmartPointer<OVRALevel> level, uint32_t limit);
+    //! Appends the ancestor `distance` steps up, when there is one.
+    virtual void AncestorSet(std::vector<BRNSmartPointer<OVRAMember>>& out, int distance);
+    //! Appends the ancestor on `level`, when there is one.
+    virtual void AncestorSet(std::vector<BRNSmartPointer<OVRAMember>>& out, BRNSmartPointer<OVRALevel> level);
+    //! Appends the children of the parent, this member only when `includeSelf` is set. For a
+    //! root the list is replaced by the roots.
+    virtual void SiblingSet(std::vector<BRNSmartPointer<OVRAMember>>& out, uint32_t includeSelf);
+    //! Appends the members of this member's level from it to `last`, in hierarchy order;
+    //! nothing when `last` lies before it.
+    virtual void RangeSet(std::vector<BRNSmartPointer<OVRAMember>>& out, BRNSmartPointer<OVRAMember> last);
+
+    // --- time-period lists and periods ------------------------------------------------------------
+    //! Appends `count` members of this member's level ending with it (starting with it and
+    //! going forward for a count below 1), fewer where the level ends.
+    virtual void LastPeriods(std::vector<BRNSmartPointer<OVRAMember>>& out, int count);
+    //! Appends the members of this member's level under its ancestor on `level`, from the
+    //! first up to this one.
+    virtual void PeriodsToDate(std::vector<BRNSmartPointer<OVRAMember>>& out, BRNSmartPointer<OVRALevel> level);
+    //! PeriodsToDate of the hierarchy's year level, in a time dimension.
+    virtual void YTD(std::vector<BRNSmartPointer<OVRAMember>>& out);
+    //! PeriodsToDate of the hierarchy's quarter level, in a time dimension.
+    virtual void QTD(std::vector<BRNSmartPointer<OVRAMember>>& out);
+    //! PeriodsToDate of the hierarchy's month level, in a time dimension.
+    virtual void MTD(std::vector<BRNSmartPointer<OVRAMember>>& out);
+    //! PeriodsToDate of the hierarchy's week level, in a time dimension.
+    virtual void WTD(std::vector<BRNSmartPointer<OVRAMember>>& out);
+    //! The first descendant on `level`; this member on its own level.
+    virtual BRNSmartPointer<OVRAMember> OpeningPeriod(BRNSmartPointer<OVRALevel> level);
+    //! The first descendant `distance` steps down; this member for 0.
+    virtual BRNSmartPointer<OVRAMember> OpeningPeriod(int distance);
+    //! The last descendant on `level`; this member on its own level.
+    virtual BRNSmartPointer<OVRAMember> ClosingPeriod(BRNSmartPointer<OVRALevel> level);
+    //! The last descendant `distance` steps down; this member for 0.
+    virtual BRNSmartPointer<OVRAMember> ClosingPeriod(int distance);
 
     // --- codes of the host --------------------------------------------------------------------------------
     //! Writes the member's code for the host; its name in the base.
@@ -189,11 +262,76 @@ public:
     //! The member's level in a level-based hierarchy; Level asks it only there.
     virtual BRNSmartPointer<OVRALevel> GetLevel() = 0;
 
+    //! GetDescendants with the same arguments, for a kind that overrides it and still needs
+    //! the base behaviour.
+    void GetAggregateDescendants(std::vector<BRNSmartPointer<OVRAMember>>& out, uint32_t flags,
+                                 BRNSmartPointer<OVRALevel> level, int distance, BRNSmartPointer<OVRAMember> excluded,
+                                 uint32_t limit, int reportEmpty);
+
 protected:
     //! The value of a text default property; 1 when it wrote one, 0 when the member has none.
     virtual int GetDefaultStringProperty(BRNDBDatatype id, OVRAString& out);
     //! The value of an integer default property (-1 first); 1 for every identifier it knows.
     virtual int GetDefaultIntegerProperty(BRNDBDatatype id, int& out);
+
+    // --- searches of navigation ---------------------------------------------------------------
+    //! The sibling `distance` places before this one (after it for a negative distance); a
+    //! skippable report and the null member outside the siblings.
+    virtual BRNSmartPointer<OVRAMember> Sibling(int distance);
+    //! The previous member at this member's place, looking under the ancestor `distance`
+    //! steps up and further up; the null member when there is none.
+    virtual BRNSmartPointer<OVRAMember> FindPreviousMember(unsigned distance);
+    //! The last member at this member's place below `member`, depth first; the null member when none.
+    virtual BRNSmartPointer<OVRAMember> FindPreviousInDescendants(BRNSmartPointer<OVRAMember> member);
+    //! The next member at this member's place, looking under the ancestor `distance` steps
+    //! up and further up; the null member when there is none.
+    virtual BRNSmartPointer<OVRAMember> FindNextMember(unsigned distance);
+    //! The first member at this member's place below `member`, depth first; the null member when none.
+    virtual BRNSmartPointer<OVRAMember> FindNextInDescendants(BRNSmartPointer<OVRAMember> member);
+    //! What Cousin answers.
+    virtual BRNSmartPointer<OVRAMember> FindCousin(BRNSmartPointer<OVRAMember> anchor);
+    //! The ancestor-or-self on `level`; the null member when there is none, the level is not
+    //! valid or the hierarchy is parent-child.
+    virtual BRNSmartPointer<OVRAMember> GetAncestor(BRNSmartPointer<OVRALevel> level);
+
+    //! The position of the first entry of `list` that IsEqual answers for `member`; the
+    //! size of the list when none does.
+    static size_t IndexIn(const std::vector<BRNSmartPointer<OVRAMember>>& list,
+                          const BRNSmartPointer<OVRAMember>& member);
+
+    //! Walks the members at one member's place (its level, or its depth in a parent-child
+    //! hierarchy) in hierarchy order, forwards or backwards, one at a time. It holds the
+    //! child lists it is inside of, so a walk of n members lists each child list once
+    //! instead of once per step.
+    class PlaceWalk {
+    public:
+        //! A walk at the place of `anchor`, which outlives it.
+        PlaceWalk(OVRAMember& anchor, bool forward);
+        //! Starts after (before) the anchor's line under its ancestor `distance` steps up,
+        //! climbing further up as the walk needs.
+        void StartAbove(unsigned distance);
+        //! Starts at the first (last) child of `member` and stays below it.
+        void StartBelow(const BRNSmartPointer<OVRAMember>& member);
+        //! The next member of the walk; an empty pointer once there is none.
+        BRNSmartPointer<OVRAMember> Next();
+
+    private:
+        //! A child list and the position of the next entry to look at: forwards the index,
+        //! backwards the count of entries left.
+        struct Frame {
+            std::vector<BRNSmartPointer<OVRAMember>> members;
+            size_t position = 0;
+        };
+        //! Pushes the frame of the children of `member`.
+        void Descend(const BRNSmartPointer<OVRAMember>& member);
+        //! Pushes the frame of the ancestor the climb reached; false when the climb is over.
+        bool Climb();
+
+        OVRAMember& m_anchor;
+        bool m_forward;
+        unsigned m_climb = 0;  //!< distance of the next ancestor to climb to; 0 when not climbing
+        std::vector<Frame> m_frames;
+    };
 
     // --- the structural primitives: an adapter overrides GetParent or GetAncestor, and
     // GetChildren or GetDescendants; each default is written in terms of the other, and one
@@ -222,6 +360,20 @@ protected:
     //! The same report with `text` in place of the current request text.
     void Error(long code, unsigned long messageNumber, const I18NString& text, int number, const char* operationName,
                ErrorLevel_e level);
+
+private:
+    //! Reports a skippable warning: only while the connection does not skip member warnings.
+    void SkippableWarning(long code, unsigned long messageNumber, int number, const char* operationName);
+    //! NextMember and PreviousMember: `distance` steps forwards or backwards, reporting
+    //! `code` and `messageNumber` with `reported` when the level ends first.
+    BRNSmartPointer<OVRAMember> StepAtPlace(bool forward, uint64_t distance, long code, unsigned long messageNumber,
+                                            int reported, const char* operationName);
+    //! The to-date functions: PeriodsToDate of the first level of `kind`, in a time dimension.
+    void PeriodsToDateOfKind(std::vector<BRNSmartPointer<OVRAMember>>& out, dateLevel_e kind,
+                             const char* operationName);
+    //! The first or last member OpeningPeriod and ClosingPeriod pick below this member.
+    BRNSmartPointer<OVRAMember> PeriodBelow(BRNSmartPointer<OVRALevel> level, int distance,
+                                            BRNSmartPointer<OVRAMember> excluded, bool first);
 };
 
 //! A member paired with a number: an ancestor of a tuple handed out with its ordinal.

@@ -59,12 +59,38 @@ BRNSmartPointer<OVRAResult> OVRANullMember::GetDefaultProperty(BRNDBDatatype) { 
 
 void OVRANullMember::SharedMembers(std::vector<BRNSmartPointer<OVRAMember>>&, BRNSmartPointer<OVRAHierarchy>) {}
 
+BRNSmartPointer<OVRAMember> OVRANullMember::FindCommonParent(BRNSmartPointer<OVRAMember>) { return this; }
+
 BRNSmartPointer<OVRAMember> OVRANullMember::Ancestor(int) { return this; }
+BRNSmartPointer<OVRAMember> OVRANullMember::Ancestor(BRNSmartPointer<OVRALevel>) { return this; }
+BRNSmartPointer<OVRAMember> OVRANullMember::FirstChild() { return this; }
+BRNSmartPointer<OVRAMember> OVRANullMember::LastChild() { return this; }
+BRNSmartPointer<OVRAMember> OVRANullMember::PreviousMember(int) { return this; }
+BRNSmartPointer<OVRAMember> OVRANullMember::NextMember(int) { return this; }
+BRNSmartPointer<OVRAMember> OVRANullMember::FirstSibling() { return this; }
+BRNSmartPointer<OVRAMember> OVRANullMember::LastSibling() { return this; }
+BRNSmartPointer<OVRAMember> OVRANullMember::Cousin(BRNSmartPointer<OVRAMember>) { return this; }
+BRNSmartPointer<OVRAMember> OVRANullMember::ParallelPeriod(BRNSmartPointer<OVRALevel>, int) { return this; }
+BRNSmartPointer<OVRAMember> OVRANullMember::OpeningPeriod(BRNSmartPointer<OVRALevel>) { return this; }
+BRNSmartPointer<OVRAMember> OVRANullMember::OpeningPeriod(int) { return this; }
+BRNSmartPointer<OVRAMember> OVRANullMember::ClosingPeriod(BRNSmartPointer<OVRALevel>) { return this; }
+BRNSmartPointer<OVRAMember> OVRANullMember::ClosingPeriod(int) { return this; }
+BRNSmartPointer<OVRAMember> OVRANullMember::Sibling(int) { return this; }
 
+void OVRANullMember::ChildrenSet(std::vector<BRNSmartPointer<OVRAMember>>&, uint32_t) {}
 void OVRANullMember::DescendantSet(std::vector<BRNSmartPointer<OVRAMember>>&, uint32_t, int, uint32_t) {}
-
 void OVRANullMember::DescendantSet(std::vector<BRNSmartPointer<OVRAMember>>&, uint32_t, BRNSmartPointer<OVRALevel>,
                                    uint32_t) {}
+void OVRANullMember::AncestorSet(std::vector<BRNSmartPointer<OVRAMember>>&, int) {}
+void OVRANullMember::AncestorSet(std::vector<BRNSmartPointer<OVRAMember>>&, BRNSmartPointer<OVRALevel>) {}
+void OVRANullMember::SiblingSet(std::vector<BRNSmartPointer<OVRAMember>>&, uint32_t) {}
+void OVRANullMember::RangeSet(std::vector<BRNSmartPointer<OVRAMember>>&, BRNSmartPointer<OVRAMember>) {}
+void OVRANullMember::LastPeriods(std::vector<BRNSmartPointer<OVRAMember>>&, int) {}
+void OVRANullMember::PeriodsToDate(std::vector<BRNSmartPointer<OVRAMember>>&, BRNSmartPointer<OVRALevel>) {}
+void OVRANullMember::YTD(std::vector<BRNSmartPointer<OVRAMember>>&) {}
+void OVRANullMember::QTD(std::vector<BRNSmartPointer<OVRAMember>>&) {}
+void OVRANullMember::MTD(std::vector<BRNSmartPointer<OVRAMember>>&) {}
+void OVRANullMember::WTD(std::vector<BRNSmartPointer<OVRAMember>>&) {}
 
 unsigned OVRANullMember::GetParentCount() { return 0; }
 

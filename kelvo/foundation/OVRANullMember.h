@@ -72,14 +72,68 @@ public:
     //! Adds nothing.
     void SharedMembers(std::vector<BRNSmartPointer<OVRAMember>>& out,
                        BRNSmartPointer<OVRAHierarchy> hierarchy) override;
-    //! The placeholder itself, without a report.
+    //! The placeholder itself.
+    BRNSmartPointer<OVRAMember> FindCommonParent(BRNSmartPointer<OVRAMember> other) override;
+
+    // Navigation and time periods from a placeholder stay on it, without a report.
+    //! The placeholder itself.
     BRNSmartPointer<OVRAMember> Ancestor(int distance) override;
+    //! The placeholder itself.
+    BRNSmartPointer<OVRAMember> Ancestor(BRNSmartPointer<OVRALevel> level) override;
+    //! The placeholder itself.
+    BRNSmartPointer<OVRAMember> FirstChild() override;
+    //! The placeholder itself.
+    BRNSmartPointer<OVRAMember> LastChild() override;
+    //! The placeholder itself.
+    BRNSmartPointer<OVRAMember> PreviousMember(int distance) override;
+    //! The placeholder itself.
+    BRNSmartPointer<OVRAMember> NextMember(int distance) override;
+    //! The placeholder itself.
+    BRNSmartPointer<OVRAMember> FirstSibling() override;
+    //! The placeholder itself.
+    BRNSmartPointer<OVRAMember> LastSibling() override;
+    //! The placeholder itself.
+    BRNSmartPointer<OVRAMember> Cousin(BRNSmartPointer<OVRAMember> anchor) override;
+    //! The placeholder itself.
+    BRNSmartPointer<OVRAMember> ParallelPeriod(BRNSmartPointer<OVRALevel> level, int distance) override;
+    //! The placeholder itself.
+    BRNSmartPointer<OVRAMember> OpeningPeriod(BRNSmartPointer<OVRALevel> level) override;
+    //! The placeholder itself.
+    BRNSmartPointer<OVRAMember> OpeningPeriod(int distance) override;
+    //! The placeholder itself.
+    BRNSmartPointer<OVRAMember> ClosingPeriod(BRNSmartPointer<OVRALevel> level) override;
+    //! The placeholder itself.
+    BRNSmartPointer<OVRAMember> ClosingPeriod(int distance) override;
+
+    // Lists from a placeholder hold nothing of it.
+    //! Adds nothing.
+    void ChildrenSet(std::vector<BRNSmartPointer<OVRAMember>>& out, uint32_t limit) override;
     //! Adds nothing.
     void DescendantSet(std::vector<BRNSmartPointer<OVRAMember>>& out, uint32_t flags, int distance,
                        uint32_t limit) override;
     //! Adds nothing.
     void DescendantSet(std::vector<BRNSmartPointer<OVRAMember>>& out, uint32_t flags,
                        BRNSmartPointer<OVRALevel> level, uint32_t limit) override;
+    //! Adds nothing.
+    void AncestorSet(std::vector<BRNSmartPointer<OVRAMember>>& out, int distance) override;
+    //! Adds nothing.
+    void AncestorSet(std::vector<BRNSmartPointer<OVRAMember>>& out, BRNSmartPointer<OVRALevel> level) override;
+    //! Adds nothing.
+    void SiblingSet(std::vector<BRNSmartPointer<OVRAMember>>& out, uint32_t includeSelf) override;
+    //! Adds nothing.
+    void RangeSet(std::vector<BRNSmartPointer<OVRAMember>>& out, BRNSmartPointer<OVRAMember> last) override;
+    //! Adds nothing.
+    void LastPeriods(std::vector<BRNSmartPointer<OVRAMember>>& out, int count) override;
+    //! Adds nothing.
+    void PeriodsToDate(std::vector<BRNSmartPointer<OVRAMember>>& out, BRNSmartPointer<OVRALevel> level) override;
+    //! Adds nothing.
+    void YTD(std::vector<BRNSmartPointer<OVRAMember>>& out) override;
+    //! Adds nothing.
+    void QTD(std::vector<BRNSmartPointer<OVRAMember>>& out) override;
+    //! Adds nothing.
+    void MTD(std::vector<BRNSmartPointer<OVRAMember>>& out) override;
+    //! Adds nothing.
+    void WTD(std::vector<BRNSmartPointer<OVRAMember>>& out) override;
 
     //! 0.
     unsigned GetParentCount() override;
@@ -87,6 +141,8 @@ public:
     BRNSmartPointer<OVRALevel> GetLevel() override;
 
 protected:
+    //! The placeholder itself.
+    BRNSmartPointer<OVRAMember> Sibling(int distance) override;
     //! The placeholder itself.
     BRNSmartPointer<OVRAMember> GetParent() override;
     //! Adds nothing.

@@ -26,6 +26,7 @@
 #include "foundation/OVRAMember.h"
 #include "host/HXWQuery.h"
 #include "query/OVRAProgram.h"
+#include "query/OVRAQueryCacheData.h"
 
 class I18NCollator;
 class OVRAAliasTable;
@@ -155,6 +156,8 @@ public:
     int DomainStackHasTag(unsigned n) const;
     //! The evaluation context, innermost member last.
     const std::vector<BRNSmartPointer<OVRAMember>>& GetDomainStack() const { return m_domainStack; }
+    //! The query's set-cache data, which learns of the member lists built while the query is current.
+    OVRAQueryCacheData& CacheData() { return m_cacheData; }
     //! 1 when the last evaluation met an invalid member and gave the null result instead.
     uint32_t InvalidMemberSeen() const { return m_invalidMemberSeen; }
     //! Sets or clears the invalid-member flag (evaluations clear it when they start).
@@ -207,6 +210,7 @@ private:
     BRNIDOM_Node m_request;
     std::unique_ptr<OVRAAliasTable> m_aliasTable;
     std::vector<BRNSmartPointer<OVRAMember>> m_domainStack;
+    OVRAQueryCacheData m_cacheData;
     uint32_t m_invalidMemberSeen = 0;
     uint32_t m_zeroCheckSuppressFlags = 0;
     int32_t m_valueCacheEntryLimit = 0;
