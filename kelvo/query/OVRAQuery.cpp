@@ -103,8 +103,7 @@ int32_t OVRAQuery::Collate(const I18NString& a, const I18NString& b) const {
 }
 
 void OVRAQuery::ReadUserLocale(BRNIDOM_Node& request) {
-    // A request that names no locale must not inherit the one of the query's last request.
-    m_userLocale.clear();
+    // A request that names no locale keeps the one the query has, as the metadata query does.
     OVRACommon::ReadUserLocale(request, m_userLocale);
 }
 

@@ -133,13 +133,17 @@ TEST_F(Query, ConfigurationIsReadWhenTheQueryIsMade) {
     }
 }
 
-TEST_F(Query, TheUserLocaleIsTheLastRequestsAndTheRunLocaleFollowsIt) {
+TEST_F(Query, TheUserLocaleIsTheLastOneARequestNamedAndTheRunLocaleFollowsIt) {
     auto query = makeQuery(connection);
-    const std::string localeInfo = "<" + word(OVRAStr::LocaleContainerElement) + " xmlns=\"" +
-                                   word(OVRAStr::LocaleNamespace) + "\">" + option(OVRAStr::UserLocaleElement, "de_DE") +
-                                   "</" + word(OVRAStr::LocaleContainerElement) + ">";
-    BRNIDOM_Document withLocale = parse("<Request>" + localeInfo + "</Request>");
-    query->ReadUserLocale(withLocale);
+    const auto request = [](const std::string& locale) {
+        return parse("<Request><" + word(OVRAStr::LocaleContainerElement) + " xmlns=\"" +
+                     word(OVRAStr::LocaleNamespace) + "\">" + option(OVRAStr::UserLocaleElement, locale) + "</" +
+                     word(OVRAStr::LocaleContainerElement) + "></Request>");
+    };
+    BRNIDOM_Document french = request("fr_FR");
+    query->ReadUserLocale(french);
+    BRNIDOM_Document german = request("de_DE");
+    query->ReadUserLocale(german);
     EXPECT_EQ(query->GetUserLocale(), "de_DE");
     I18NLocale runLocale;
     connection.GetRunLocale(runLocale);
@@ -147,7 +151,7 @@ TEST_F(Query, TheUserLocaleIsTheLastRequestsAndTheRunLocaleFollowsIt) {
 
     BRNIDOM_Document without = parse("<Request/>");
     query->ReadUserLocale(without);
-    EXPECT_TRUE(query->GetUserLocale().empty()) << "the locale of an earlier request does not carry over";
+    EXPECT_EQ(query->GetUserLocale(), "de_DE") << "a request without a locale keeps the earlier one";
 }
 
 TEST_F(Query, CollateOrdersTextsByTheCollatorNotByCodeUnits) {
