@@ -56,7 +56,7 @@ public:
     void StoreCell(const std::vector<OVRAMember*>& members, const MemValue& value);
     //! The value stored in the cell of `domain` (one member per dimension, in any order; a
     //! dimension left out stands at its default member); the null result when none is.
-    //! A number carries its measure's format property set.
+    //! The value carries its measure's format property set.
     BRNSmartPointer<OVRAResult> CellValue(const std::vector<BRNSmartPointer<OVRAMember>>& domain);
 
 private:
@@ -65,7 +65,7 @@ private:
         size_t operator()(const std::vector<OVRAMember*>& members) const noexcept;
     };
 
-    std::unordered_map<I18NString, OVRAElement*> m_elements;  //!< the hierarchies hold the elements
+    std::unordered_map<I18NString, OVRAElement*> m_elements;  //!< not owned: held from the dimension list down
     std::unordered_map<std::vector<OVRAMember*>, MemValue, CellHash> m_cells;
     uint32_t m_memberCount = 0;
 };

@@ -23,7 +23,8 @@ void MemQuery::ProviderValidate(BRNIDOM_Node&, BRNIDOM_Node&, IVKMasterDataset*&
 }
 
 MemCube* MemQuery::Cube() {
-    auto* cube = dynamic_cast<MemCube*>(Connection()->Cube());
+    OVRACube* own = GetCube() ? GetCube() : Connection()->GetDefaultCube();
+    auto* cube = dynamic_cast<MemCube*>(own);
     if (!cube) OVRA_INTERNAL_ERROR("MemQuery::Cube: the query has no in-memory cube");
     return cube;
 }

@@ -30,6 +30,7 @@ protected:
     void ProviderValidate(BRNIDOM_Node& request, BRNIDOM_Node& response, IVKMasterDataset*& dataset) override;
 
 private:
-    //! The cube the query runs against: its own, else the connection's default cube.
+    //! The cube the query runs against: its own, else the connection's default cube (not
+    //! the connection's Cube, which is the current query's, and that may be another query).
     MemCube* Cube();
 };

@@ -295,3 +295,21 @@ TEST(MemoryCube, MembersOrderByDimensionThenHierarchyThenHierarchyOrder) {
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << "hash keys are distinct";
 }
+
+TEST(MemoryCube, AQueryReadsTheCellsOfItsOwnCubeElseOfTheDefaultCube) {
+    MemConnection connection;
+    std::vector<BRNSmartPointer<OVRAMember>> cells[2];
+    for (const char* name : {"First", "Second"}) {
+        MemCube* cube = connection.AddCube("C", "S", name);
+        MemBuilder build(cube);
+        MemMember* member = build.AddMember(build.AddLevel(build.AddHierarchy(build.AddDimension("D"), "H"), "L"), "m");
+        MemMember* units = build.AddMeasure("Units");
+        build.SetCell({member, units}, name == std::string("First") ? 1.0 : 2.0);
+        cells[name == std::string("First") ? 0 : 1] = {member, units};
+    }
+    MemQuery second(&connection);
+    second.SetCube(connection.FindCube("C", "S", "Second"));
+    MemQuery plain(&connection);  // current now, without a cube of its own
+    EXPECT_EQ(Number(second.ProviderQuery(cells[1])), 2.0) << "not the current query's cube";
+    EXPECT_EQ(Number(plain.ProviderQuery(cells[0])), 1.0) << "the default cube";
+}
