@@ -113,8 +113,9 @@ BRNSmartPointer<FormatPropertyValue> FormattingService::CreatePropertyValue(cons
                                                                            const I18NString& text) {
     if (BRNSmartPointer<FormatPropertyDefinition> definition = GetProperty(name))
         return definition->CreatePropertyValue(text);
-    LogEvent("WARNING: the property '" + name +
-             "' is not defined in the format rules file.  It may not appear in certain results.");
+    if (IsLoggerOn())
+        LogEvent("WARNING: the property '" + name +
+                 "' is not defined in the format rules file.  It may not appear in certain results.");
     return BRN_GUARDED(new TextFormatPropertyValue(name, text));
 }
 
