@@ -21,17 +21,6 @@ constexpr long CODE_B = -5050029;
 constexpr uint32_t MSG_A = 0x99d74591;
 constexpr uint32_t MSG_B = 0x99db8aa9;
 
-//! Runs `report` and answers the host exception it raised, or nothing.
-template <class F>
-std::optional<HXException> raised(F&& report) {
-    try {
-        report();
-    } catch (const HXException& e) {
-        return e;
-    }
-    return std::nullopt;
-}
-
 class QueryErrors : public ::testing::Test {
 protected:
     TestConnection connection;

@@ -1,10 +1,12 @@
 // What the query tests share: a query whose request reading they drive, a member derived
-// as an adapter derives it, and a host configuration installed for one test.
+// as an adapter derives it, a host configuration installed for one test, and the host
+// exception an action raises.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "dom/BRNIDOM.h"
 #include "foundation/OVRAMember.h"
 #include "foundation/OVRAStringIds.h"
+#include "host/HXException.h"
 #include "host/HXWConfiguration.h"
 #include "host/HXWDispatcher.h"
 #include "query/OVRAQuery.h"
@@ -24,6 +27,17 @@ namespace querytest {
 //! The string-table text of `id`.
 inline std::string word(uint32_t id) {
     return VOSKI18Nres::getString(id).toUtf8();
+}
+
+//! Runs `action` and answers the host exception it raised, or nothing.
+template <class F>
+std::optional<HXException> raised(F&& action) {
+    try {
+        action();
+    } catch (const HXException& e) {
+        return e;
+    }
+    return std::nullopt;
 }
 
 //! The provider whose configuration the tests install.

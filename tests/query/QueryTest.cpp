@@ -17,16 +17,6 @@ using namespace querytest;
 
 namespace {
 
-template <class F>
-std::optional<HXException> raised(F&& action) {
-    try {
-        action();
-    } catch (const HXException& e) {
-        return e;
-    }
-    return std::nullopt;
-}
-
 //! A parsed document from XML text.
 BRNIDOM_Document parse(const std::string& xml) {
     BRNIDOM_Parser parser;
