@@ -137,7 +137,7 @@ public:
     //! faults give the connection's shared special results. Neither operand nor any shared
     //! result is changed: a value that needs a new format is a new result. With `zeroCheck`
     //! non-zero while the current query's zero check suppresses null cells only, the answer
-    //! is a new 1.0 at once.
+    //! is a new 1.0 at once. The left operand, like every result, is held by a smart pointer.
     BRNSmartPointer<OVRAResult> Expression(uint32_t op, const BRNSmartPointer<OVRAResult>& right, int zeroCheck);
 
 protected:
