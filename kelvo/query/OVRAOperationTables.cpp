@@ -162,7 +162,6 @@ namespace {
 // while a query runs, since only the first Initialize after a full Terminate does.
 OVRAElementOpMap s_elementOpMap;
 std::vector<const I18NString*> s_opNames;  // texts of the string table, which live for the process
-const I18NString s_constantExpressionIdAttr("id");
 
 }  // namespace
 
@@ -199,5 +198,3 @@ const I18NString& GetOpName(uint32_t opcode) {
     if (opcode >= s_opNames.size()) OVRA_INTERNAL_ERROR("GetOpName");
     return *s_opNames[opcode];
 }
-
-const I18NString& GetConstantExpressionIdAttr() { return s_constantExpressionIdAttr; }

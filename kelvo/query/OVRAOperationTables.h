@@ -227,6 +227,3 @@ const OVRAElementOpMap& GetElementOpMap();
 //! text for a code without an element. A code of OPCODE_COUNT or more, or any code before
 //! the tables are built, is the internal error.
 const I18NString& GetOpName(uint32_t opcode);
-
-//! The name of the attribute that gives an application the id of its constant expression.
-const I18NString& GetConstantExpressionIdAttr();
