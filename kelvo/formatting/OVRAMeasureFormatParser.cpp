@@ -10,8 +10,6 @@
 #include <string>
 #include <tuple>
 
-#include <unicode/utf16.h>
-
 #include "core/BRNSmartPointer.h"
 #include "core/BRNThrowable.h"
 #include "core/I18NLocale.h"
@@ -97,29 +95,28 @@ BRNIDOM_Element ReadFormatTypeElement(const I18NString& text) {
 }
 
 //! The text as a log line may show it: control characters written as escapes (so no line
-//! break of the text reaches the log) and at most MAX_LOGGED_LENGTH code units, cut with "...".
+//! break of the text reaches the log), at most MAX_LOGGED_LENGTH code units of it, and "..."
+//! where it was cut.
 I18NString TextForLog(const I18NString& text) {
     static constexpr char kHex[] = "0123456789abcdef";
     I18NString shown;
-    for (int32_t i = 0; i < text.length(); ++i) {
-        if (shown.length() >= OVRAMeasureFormatParser::MAX_LOGGED_LENGTH) {
-            if (U16_IS_LEAD(shown[shown.length() - 1])) shown.erase(shown.length() - 1, 1);
-            shown += "...";
-            break;
-        }
+    for (int32_t i = 0; i < text.length(); i = text.incrementOffset(i)) {
         const char16_t c = text[i];
+        I18NString piece;
         if (c == u'\n') {
-            shown += "\\n";
+            piece = "\\n";
         } else if (c == u'\r') {
-            shown += "\\r";
+            piece = "\\r";
         } else if (c == u'\t') {
-            shown += "\\t";
+            piece = "\\t";
         } else if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029) {
-            shown += "\\u";
-            for (int shift = 12; shift >= 0; shift -= 4) shown += static_cast<char16_t>(kHex[(c >> shift) & 0xF]);
+            piece = "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) piece += static_cast<char16_t>(kHex[(c >> shift) & 0xF]);
         } else {
-            shown += c;
+            piece = text.substr(i, text.incrementOffset(i) - i);  // a surrogate pair stays whole
         }
+        if (shown.length() + piece.length() > OVRAMeasureFormatParser::MAX_LOGGED_LENGTH) return shown + "...";
+        shown += piece;
     }
     return shown;
 }
