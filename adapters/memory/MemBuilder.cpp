@@ -233,6 +233,23 @@ MemMember* MemBuilder::AddMeasure(const I18NString& name, RollupType_e rollup, R
     return member;
 }
 
+void MemBuilder::SetMeasureCurrency(MemMember* measure, const I18NString& code) {
+    MeasureOf(measure, "MemBuilder::SetMeasureCurrency: not a measure of this cube")
+        ->SetCurrency(m_connection->AddString(code));
+}
+
+void MemBuilder::SetMeasureUnit(MemMember* measure, const I18NString& unit) {
+    MeasureOf(measure, "MemBuilder::SetMeasureUnit: not a measure of this cube")
+        ->SetUnitOfMeasure(m_connection->AddString(unit));
+}
+
+MemMeasure* MemBuilder::MeasureOf(MemMember* member, const char* operationName) const {
+    RequireOwn(DimensionOf(member), operationName);
+    auto* measure = static_cast<MemMeasure*>(member->GetMeasure());
+    if (!measure) OVRA_INTERNAL_ERROR(operationName);
+    return measure;
+}
+
 MemLevel* MemBuilder::MeasureLevel() {
     BRNSmartPointer<OVRADimension> dimension = m_cube->GetMeasureDimension();
     if (dimension) return static_cast<MemLevel*>(dimension->DefaultHierarchy()->GetLevelList().front().get());

@@ -32,6 +32,7 @@ class MemConnection;
 class MemCube;
 class MemDimension;
 class MemLevel;
+class MemMeasure;
 class MemMember;
 class OVRACube;
 class OVRADimension;
@@ -94,6 +95,11 @@ public:
     MemMember* AddMeasure(const I18NString& name, RollupType_e rollup = ROLLUP_SUM,
                           RollupType_e timeRollup = ROLLUP_SUM, OVRAFormatStringType formatType = FORMAT_STRING_NONE,
                           const I18NString& formatString = I18NString());
+    //! Makes the measure of the measure member `measure` a currency amount in `code`
+    //! (ISO 4217, "EUR").
+    void SetMeasureCurrency(MemMember* measure, const I18NString& code);
+    //! Gives the measure of the measure member `measure` its unit of measure.
+    void SetMeasureUnit(MemMember* measure, const I18NString& unit);
     //! Stores `value` in the cell given by one member of each dimension of the cube, in any
     //! order, replacing what was stored there.
     void SetCell(const std::vector<MemMember*>& members, const MemValue& value);
@@ -107,6 +113,9 @@ private:
     //! Declares a property on `declared` (a level's or a parent-child hierarchy's list).
     void DeclareProperty(MemHierarchy* hierarchy, std::vector<OVRALevelProperty*>& declared, uint32_t levelNameId,
                          const I18NString& name, BRNDBDatatype type);
+    //! The measure of a measure member of the cube; the internal error, naming
+    //! `operationName`, for any other member.
+    MemMeasure* MeasureOf(MemMember* member, const char* operationName) const;
     //! The level of the measure dimension, made with the first measure.
     MemLevel* MeasureLevel();
     //! The internal error, naming `operationName`, unless `dimension` belongs to the cube.

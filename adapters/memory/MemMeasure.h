@@ -1,7 +1,10 @@
 // MemMeasure: a measure of an in-memory cube, owned by the cube and stood for by one
 // member of the measure dimension. The toolkit's measure keeps the rollups and the format
-// string the builder declares; the names and texts are the member's.
+// string the builder declares, and the currency and unit of measure it may give; the
+// names and texts are the member's.
 #pragma once
+
+#include <cstdint>
 
 #include "core/I18NString.h"
 #include "foundation/OVRAMeasure.h"
@@ -26,7 +29,19 @@ public:
     int GetDescription(OVRAString& out) override;
     //! Empty: a stored value may sit at any level.
     BRNSmartPointer<OVRALevel> LevelScope() override;
+    //! Non-zero once the builder made the measure a currency amount.
+    int IsCurrency() override { return m_currency; }
+
+    //! Makes the measure a currency amount in the currency of `codeId` (an id of the
+    //! connection's string set).
+    void SetCurrency(uint32_t codeId) {
+        m_currency = 1;
+        m_currencyCodeId = codeId;
+    }
+    //! Gives the measure the unit of measure of `unitId` (an id of the connection's string set).
+    void SetUnitOfMeasure(uint32_t unitId) { m_unitOfMeasureId = unitId; }
 
 private:
     MemMember* m_member;  //!< not owned
+    int m_currency = 0;
 };

@@ -81,6 +81,16 @@ class MeasureFormatTest : public ConnectedModelTest {
 protected:
     OVRAMeasureFormatParser& parser() { return connection.GetMeasureFormatParser(); }
     void TearDown() override { HXWDispatcher::SetConfiguration(nullptr); }
+
+    //! Configures the in-memory provider to format number formats of currency measures as currencies.
+    static void ConfigureCurrencyMode() {
+        const std::string xml = std::string("<Configuration><ProviderDetails name=\"") + MemConnection::PROVIDER +
+                                "\"><Parameter name=\"" +
+                                VOSKI18Nres::getString(OVRAStr::CurrencyMeasureFormattingKey).toUtf8() + "\" value=\"" +
+                                VOSKI18Nres::getString(OVRAStr::CurrencyModeCurrencyWord).toUtf8() +
+                                "\"/></ProviderDetails></Configuration>";
+        HXWDispatcher::SetConfiguration(HXWConfiguration::CreateFromMemory(xml.data(), xml.size()));
+    }
 };
 
 TEST_F(MeasureFormatTest, EachLanguageIsReadByItsParser) {
@@ -131,12 +141,7 @@ TEST_F(MeasureFormatTest, ANewFormatStringCountsFromTheNextUpdate) {
 }
 
 TEST_F(MeasureFormatTest, ANamedFormatHearsTheAdaptersCurrencyAnswer) {
-    const std::string xml = std::string("<Configuration><ProviderDetails name=\"") + MemConnection::PROVIDER +
-                            "\"><Parameter name=\"" +
-                            VOSKI18Nres::getString(OVRAStr::CurrencyMeasureFormattingKey).toUtf8() + "\" value=\"" +
-                            VOSKI18Nres::getString(OVRAStr::CurrencyModeCurrencyWord).toUtf8() +
-                            "\"/></ProviderDetails></Configuration>";
-    HXWDispatcher::SetConfiguration(HXWConfiguration::CreateFromMemory(xml.data(), xml.size()));
+    ConfigureCurrencyMode();
     const struct {
         int32_t constructed;
         int own;
@@ -155,6 +160,29 @@ TEST_F(MeasureFormatTest, ANamedFormatHearsTheAdaptersCurrencyAnswer) {
         measure.UpdateFormatPropertySetId(&connection);
         EXPECT_EQ(Set(measure.GetFormatPropertySetId()), c.expected);
     }
+}
+
+TEST_F(MeasureFormatTest, TheBuildersCurrencyMeasuresAreFormattedAsCurrencies) {
+    ConfigureCurrencyMode();
+    MemMember* units = build.AddMeasure("Units", ROLLUP_SUM, ROLLUP_SUM, FORMAT_STRING_NAMED, "#0");
+    MemMember* revenue = build.AddMeasure("Revenue", ROLLUP_SUM, ROLLUP_LAST_PERIOD, FORMAT_STRING_NAMED, "#0");
+    build.SetMeasureUnit(units, "kg");
+    build.SetMeasureCurrency(revenue, "EUR");
+    const OVRAStringSet& strings = connection.GetStringSet();
+    EXPECT_EQ(units->GetMeasure()->IsCurrency(), 0);
+    EXPECT_EQ(strings.GetString(units->GetMeasure()->GetUnitOfMeasureId()), "kg");
+    EXPECT_EQ(units->GetMeasure()->GetCurrencyCodeId(), 0u);
+    EXPECT_EQ(revenue->GetMeasure()->IsCurrency(), 1);
+    EXPECT_EQ(strings.GetString(revenue->GetMeasure()->GetCurrencyCodeId()), "EUR");
+    EXPECT_EQ(revenue->GetMeasure()->GetRollup(0), ROLLUP_LAST_PERIOD);
+
+    cube->UpdateMeasureFormatPropertySets();
+    EXPECT_EQ(Set(units->GetMeasure()->GetFormatPropertySetId()), "formatType='numberFormat' useGrouping=false");
+    EXPECT_EQ(Set(revenue->GetMeasure()->GetFormatPropertySetId()),
+              "currencySymbol='' formatType='currencyFormat' useGrouping=false");
+
+    const std::string notAMeasure = InternalErrorOf([&] { build.SetMeasureCurrency(nullptr, "EUR"); });
+    EXPECT_EQ(notAMeasure, "MemBuilder::SetMeasureCurrency: not a measure of this cube");
 }
 
 TEST(MeasureFormat, FailuresChangeNothing) {
