@@ -29,125 +29,91 @@ int32_t ApplyTransformations(const TransformationList& list) {
     return 0;
 }
 
-// --- shared ------------------------------------------------------------------------------
+// --- unary and binary --------------------------------------------------------------------
 
-BRNSmartPointer<FormatPropertyDefinition> Transformation::Target(const I18NString& targetName,
-                                                                const char* operation) const {
-    BRNSmartPointer<FormatPropertyDefinition> target =
+int32_t Transformation::Decide(const Condition& condition, const I18NString& targetName, Decision decision,
+                               bool binary, const char* operation) {
+    const BRNSmartPointer<FormatPropertyDefinition> target =
         targetName.empty() ? m_service->GetCurrentProperty() : m_service->GetProperty(targetName);
     if (!target) OVRA_INTERNAL_ERROR(operation);
-    return target;
-}
+    if (!condition.IsMet()) return 0;
 
-void Transformation::Store(Decision decision, const FormatPropertyDefinition& target) {
+    const I18NString& name = target->GetName();
+    const BRNSmartPointer<FormatPropertyValue> first = m_service->GetOperandProperties().GetPropertyValue(name);
+    const BRNSmartPointer<FormatPropertyValue> second =
+        binary ? m_service->GetRightHandProperties().GetPropertyValue(name) : BRNSmartPointer<FormatPropertyValue>();
     FormatPropertyValueList& result = m_service->GetResultProperties();
+    // A decision that warns still decides the property: it stays out of the result.
+    const auto copy = [&](const BRNSmartPointer<FormatPropertyValue>& value, const char* operand) {
+        if (value)
+            result.AddPropertyValue(value);
+        else
+            m_service->LogEvent("WARNING: The property '" + name + "' is not defined for " + operand +
+                                ".  Cannot copy its value into the result.");
+    };
     switch (decision) {
         case Decision::LEAVE_OUT:
-            return;
+            break;
         case Decision::EMPTY:
-            result.AddPropertyValue(target.CreateEmptyValue());
-            return;
+            result.AddPropertyValue(target->CreateEmptyValue());
+            break;
         case Decision::DEFAULT:
-            result.AddPropertyValue(target.CreateDefaultValue());
-            return;
+            result.AddPropertyValue(target->CreateDefaultValue());
+            break;
         case Decision::TRUE_VALUE:
         case Decision::FALSE_VALUE:
-            if (target.GetPropertyType() != BOOLEAN_VALUE) {
-                m_service->LogEvent("WARNING: The property '" + target.GetName() +
+            if (target->GetPropertyType() == BOOLEAN_VALUE)
+                result.AddPropertyValue(
+                    m_service->CreateBooleanPropertyValue(name, decision == Decision::TRUE_VALUE ? 1 : 0));
+            else
+                m_service->LogEvent("WARNING: The property '" + name +
                                     "' is not a boolean value.  Cannot assign the values true or false.");
-                return;
+            break;
+        case Decision::FIRST:
+            copy(first, binary ? "the left hand operand" : "the operand");
+            break;
+        case Decision::SECOND:
+            copy(second, "the right hand operand");
+            break;
+        case Decision::MINIMUM:
+        case Decision::MAXIMUM:
+            if (!first && !second) {
+                m_service->LogEvent("WARNING: The property '" + name +
+                                    "' is not defined for either operand operand.  Cannot set a " +
+                                    (decision == Decision::MINIMUM ? "minimum" : "maximum") + " value to the result.");
+            } else if (!first || !second) {
+                result.AddPropertyValue(first ? first : second);
+            } else {
+                // Equal values keep the left operand's for the minimum, the right one's for the maximum.
+                const bool rightIsLess = *second < *first;
+                result.AddPropertyValue((decision == Decision::MINIMUM) == rightIsLess ? second : first);
             }
-            result.AddPropertyValue(
-                m_service->CreateBooleanPropertyValue(target.GetName(), decision == Decision::TRUE_VALUE ? 1 : 0));
-            return;
+            break;
+        case Decision::UNKNOWN:
+            OVRA_INTERNAL_ERROR(operation);
     }
-}
 
-int32_t Transformation::Conclude(const FormatPropertyDefinition& target) {
-    m_service->MarkPropertyAsResolved(target.GetName());
-    if (target.GetName() == Word(OVRAStr::FormatTypeProperty)) {
-        BRNSmartPointer<FormatPropertyValue> type = m_service->GetResultProperties().GetPropertyValue(target.GetName());
+    m_service->MarkPropertyAsResolved(name);
+    if (name == Word(OVRAStr::FormatTypeProperty)) {
+        const BRNSmartPointer<FormatPropertyValue> type = result.GetPropertyValue(name);
         if (!type) return 0;
         m_service->RemoveInvalidPropertiesToProcess(
             FormattingService::DetermineFormatType(type->GetStringValue(), BRNIDOM_Element()));
     }
-    return IsCurrent(*m_service, target.GetName()) ? 1 : 0;
+    return IsCurrent(*m_service, name) ? 1 : 0;
 }
-
-void Transformation::WarnMissing(const I18NString& name, const char* side) {
-    m_service->LogEvent("WARNING: The property '" + name + "' is not defined for " + side +
-                        ".  Cannot copy its value into the result.");
-}
-
-// --- unary -------------------------------------------------------------------------------
 
 int32_t UnaryTransformation::Apply() {
-    const char* operation = "UnaryTransformation::Apply";
-    BRNSmartPointer<FormatPropertyDefinition> target = Target(m_targetName, operation);
-    if (!m_condition->IsMet()) return 0;
-    BRNSmartPointer<FormatPropertyValue> value = m_service->GetOperandProperties().GetPropertyValue(target->GetName());
-    switch (m_result) {
-        case NOT_PRESENT: Store(Decision::LEAVE_OUT, *target); break;
-        case EMPTY: Store(Decision::EMPTY, *target); break;
-        case DEFAULT: Store(Decision::DEFAULT, *target); break;
-        case TRUE_VALUE: Store(Decision::TRUE_VALUE, *target); break;
-        case FALSE_VALUE: Store(Decision::FALSE_VALUE, *target); break;
-        case OPERAND_VALUE:
-            if (value)
-                m_service->GetResultProperties().AddPropertyValue(value);
-            else
-                WarnMissing(target->GetName(), "the operand");
-            break;
-        default: OVRA_INTERNAL_ERROR(operation);
-    }
-    return Conclude(*target);
+    static constexpr Decision DECISIONS[] = {Decision::LEAVE_OUT, Decision::EMPTY,      Decision::FIRST,
+                                             Decision::DEFAULT,   Decision::TRUE_VALUE, Decision::FALSE_VALUE};
+    return Decide(*m_condition, m_targetName, DecisionOf(m_result, DECISIONS), false, "UnaryTransformation::Apply");
 }
 
-// --- binary ------------------------------------------------------------------------------
-
 int32_t BinaryTransformation::Apply() {
-    const char* operation = "BinaryTransformation::Apply";
-    BRNSmartPointer<FormatPropertyDefinition> target = Target(m_targetName, operation);
-    if (!m_condition->IsMet()) return 0;
-    const I18NString& name = target->GetName();
-    BRNSmartPointer<FormatPropertyValue> left = m_service->GetLeftHandProperties().GetPropertyValue(name);
-    BRNSmartPointer<FormatPropertyValue> right = m_service->GetRightHandProperties().GetPropertyValue(name);
-    FormatPropertyValueList& result = m_service->GetResultProperties();
-    switch (m_result) {
-        case NOT_PRESENT: Store(Decision::LEAVE_OUT, *target); break;
-        case EMPTY: Store(Decision::EMPTY, *target); break;
-        case DEFAULT: Store(Decision::DEFAULT, *target); break;
-        case TRUE_VALUE: Store(Decision::TRUE_VALUE, *target); break;
-        case FALSE_VALUE: Store(Decision::FALSE_VALUE, *target); break;
-        case LEFT:
-            if (left)
-                result.AddPropertyValue(left);
-            else
-                WarnMissing(name, "the left hand operand");
-            break;
-        case RIGHT:
-            if (right)
-                result.AddPropertyValue(right);
-            else
-                WarnMissing(name, "the right hand operand");
-            break;
-        case MINIMUM:
-        case MAXIMUM:
-            if (!left && !right) {
-                m_service->LogEvent("WARNING: The property '" + name +
-                                    "' is not defined for either operand operand.  Cannot set a " +
-                                    (m_result == MINIMUM ? "minimum" : "maximum") + " value to the result.");
-            } else if (!left || !right) {
-                result.AddPropertyValue(left ? left : right);
-            } else {
-                // Equal values keep the left operand's for the minimum, the right one's for the maximum.
-                const bool rightIsLess = *right < *left;
-                result.AddPropertyValue((m_result == MINIMUM) == rightIsLess ? right : left);
-            }
-            break;
-        default: OVRA_INTERNAL_ERROR(operation);
-    }
-    return Conclude(*target);
+    static constexpr Decision DECISIONS[] = {Decision::LEAVE_OUT, Decision::EMPTY,      Decision::FIRST,
+                                             Decision::SECOND,    Decision::MINIMUM,    Decision::MAXIMUM,
+                                             Decision::DEFAULT,   Decision::TRUE_VALUE, Decision::FALSE_VALUE};
+    return Decide(*m_condition, m_targetName, DecisionOf(m_result, DECISIONS), true, "BinaryTransformation::Apply");
 }
 
 // --- case --------------------------------------------------------------------------------

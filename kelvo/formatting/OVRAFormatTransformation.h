@@ -6,6 +6,7 @@
 // operands' by a precedence list. All are made once from the rules document.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,18 +33,24 @@ public:
     virtual int32_t Apply() = 0;
 
 protected:
-    //! What the kinds share among their result states.
-    enum class Decision { LEAVE_OUT, EMPTY, DEFAULT, TRUE_VALUE, FALSE_VALUE };
+    //! What a unary or a binary result state puts into the result; the first operand is
+    //! the only or the left one.
+    enum class Decision { LEAVE_OUT, EMPTY, DEFAULT, TRUE_VALUE, FALSE_VALUE, FIRST, SECOND, MINIMUM, MAXIMUM, UNKNOWN };
 
-    //! The definition the transformation decides: the named one, else the current one.
-    BRNSmartPointer<FormatPropertyDefinition> Target(const I18NString& targetName, const char* operation) const;
-    //! Stores what a shared result state asks for (or warns and stores nothing).
-    void Store(Decision decision, const FormatPropertyDefinition& target);
-    //! Marks the target resolved, narrows the properties to a format type it set, and
-    //! answers whether the target is the property being resolved.
-    int32_t Conclude(const FormatPropertyDefinition& target);
-    //! Logs that the operand named by `side` lacks the property it should copy.
-    void WarnMissing(const I18NString& name, const char* side);
+    //! The decision of a result state, from a table indexed by the states; UNKNOWN for a
+    //! state beyond it.
+    template <size_t N>
+    static Decision DecisionOf(int32_t state, const Decision (&decisions)[N]) {
+        return state >= 0 && static_cast<size_t>(state) < N ? decisions[state] : Decision::UNKNOWN;
+    }
+
+    //! What the unary and binary kinds do: when the condition holds, stores what the
+    //! decision asks for in the property named `targetName` (the current one when empty),
+    //! takes that property off those still to resolve, narrows to a format type it set,
+    //! and answers whether it is the property being resolved. A binary decision reads the
+    //! right operand whatever it stores. Broken invariants name `operation`.
+    int32_t Decide(const Condition& condition, const I18NString& targetName, Decision decision, bool binary,
+                   const char* operation);
 
     FormattingService* m_service;
 };

@@ -126,6 +126,28 @@ TEST_F(TransformationTest, BinaryResultStates) {
     }
 }
 
+// Only a transformation made by hand can carry a state the document has no word for.
+TEST_F(TransformationTest, AStateWithoutMeaningIsABrokenInvariantOnceTheConditionHolds) {
+    const ConditionPtr unaryHolds = new UnaryCondition(Condition::DONT_CARE, &service);
+    const ConditionPtr binaryHolds = new BinaryPatternCondition(Condition::DONT_CARE, Condition::DONT_CARE, &service);
+    Begin({Decimals("2")}, "decimalSize");
+    for (int32_t state : {-1, 6}) {
+        const auto unknown = static_cast<U::UnaryTransformationResult>(state);
+        EXPECT_EQ(RaisingOperation(Raised([&] { U(unaryHolds, unknown, "", &service).Apply(); })),
+                  "UnaryTransformation::Apply") << state;
+        EXPECT_EQ(U(new UnaryCondition(Condition::NOT_PRESENT, &service), unknown, "", &service).Apply(), 0);
+    }
+    Begin({Decimals("2"), Decimals("5")}, "decimalSize");
+    for (int32_t state : {-1, 9}) {
+        EXPECT_EQ(RaisingOperation(Raised([&] {
+                      B(binaryHolds, static_cast<B::BinaryTransformationResult>(state), "", &service).Apply();
+                  })),
+                  "BinaryTransformation::Apply") << state;
+    }
+    EXPECT_EQ(Result(), Strings{});
+    EXPECT_EQ(ToProcess(), Strings{"decimalSize"});
+}
+
 TEST_F(TransformationTest, EqualValuesKeepTheLeftForTheMinimumAndTheRightForTheMaximum) {
     const ConditionPtr always = new BinaryPatternCondition(Condition::DONT_CARE, Condition::DONT_CARE, &service);
     Begin({Decimals("4"), Decimals("4")}, "decimalSize");
