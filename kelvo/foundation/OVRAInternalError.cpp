@@ -8,9 +8,15 @@
 
 const char* OVRASourceName(const char* file) {
     if (!file) return "";
-    const char* best = file;
-    for (const char* p = std::strstr(file, "kelvo/"); p; p = std::strstr(p + 1, "kelvo/")) best = p;
-    return best;
+    // The build machine's own folders never reach a message: the name starts at the
+    // library's folder (toolkit or adapter), or is the bare file name.
+    const char* best = nullptr;
+    for (const char* marker : {"kelvo/", "adapters/"})
+        for (const char* p = std::strstr(file, marker); p; p = std::strstr(p + 1, marker))
+            if (!best || p > best) best = p;
+    if (best) return best;
+    const char* slash = std::strrchr(file, '/');
+    return slash ? slash + 1 : file;
 }
 
 void OVRAInternalError(const char* sourceFile, long line, const char* operationName) {
