@@ -168,7 +168,9 @@ public:
 //! Reads documents. Documents never reach the network or the file system through the
 //! parser: no DTD is loaded, no external entity resolved, entity expansion is bounded.
 //! A document that is malformed, refers to an external entity, expands too many
-//! entities or nests elements too deeply is refused: a zero answer with an error text.
+//! entities, declares attributes in its document type (whose defaults would be copied
+//! into every element) or nests elements too deeply is refused: a zero answer with an
+//! error text.
 class BRNIDOM_Parser {
 public:
     //! Internal entities a document may expand in all; a document without a DTD expands none.

@@ -4,7 +4,7 @@
 // markup characters of texts and attribute values and declares the namespaces that
 // elements use. A document type declaration is left out: Xerces writes an internal
 // subset back without escaping its quotes, and a parsed document needs none, since its
-// entities are expanded and its defaulted attributes present already.
+// entities are expanded and the parser refuses document types that declare attributes.
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -82,8 +82,6 @@ void BRNIDOM_Helper::write(const BRNIDOM_Node& node, std::ostream& out) {
     DOMConfiguration* config = serializer->getDomConfig();
     config->setParameter(XMLUni::fgDOMErrorHandler, &errors);
     config->setParameter(XMLUni::fgDOMXMLDeclaration, false);
-    // Without the document type a defaulted attribute exists only if it is written.
-    config->setParameter(XMLUni::fgDOMWRTDiscardDefaultContent, false);
     serializer->setNewLine(lf);
     StreamFormatTarget target(out);
     output->setEncoding(utf8);

@@ -5,8 +5,12 @@
 // entity expansion is bounded by a Xerces security manager, and no schema, XInclude
 // or namespace location is followed. Element nesting is bounded while the document is
 // scanned: Xerces spends time in proportion to the depth on every element, so a deep
-// enough document would otherwise take minutes. Errors are collected by an error
-// handler, so nothing is printed; the first one becomes the parser's error text.
+// enough document would otherwise take minutes. A document type that declares
+// attributes is refused before any element is read: Xerces' DOM spends time that grows
+// with the cube of the declarations of one element, and every defaulted attribute is
+// copied into each element that omits it, so a small document could take hours or
+// gigabytes. Errors are collected by an error handler, so nothing is printed; the first
+// one becomes the parser's error text.
 #include <new>
 #include <string>
 
@@ -21,6 +25,8 @@
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
+#include <xercesc/validators/DTD/DTDAttDef.hpp>
+#include <xercesc/validators/DTD/DTDElementDecl.hpp>
 
 #include "core/BRNThrowable.h"
 #include "dom/BRNIDOM.h"
@@ -75,9 +81,16 @@ private:
 };
 
 //! A DOM parser that knows how deep the element being read lies, so that a scan can
-//! stop as soon as a document nests too deeply.
-class DepthCountingParser : public XercesDOMParser {
+//! stop as soon as a document nests too deeply, and whether the document type declares
+//! attributes, which it then leaves out of the DOM.
+class BoundingParser : public XercesDOMParser {
 public:
+    void attDef(const DTDElementDecl&, const DTDAttDef&, const bool) override { m_declaresAttributes = true; }
+    void endAttList(const DTDElementDecl& decl) override {
+        if (!m_declaresAttributes) XercesDOMParser::endAttList(decl);
+    }
+    bool declaresAttributes() const { return m_declaresAttributes; }
+
     void startElement(const XMLElementDecl& decl, const unsigned int uriId, const XMLCh* const prefix,
                       const RefVectorOf<XMLAttr>& attributes, const XMLSize_t count, const bool isEmpty,
                       const bool isRoot) override {
@@ -95,6 +108,7 @@ public:
 private:
     unsigned m_depth = 0;
     unsigned m_deepest = 0;
+    bool m_declaresAttributes = false;
 };
 
 void configure(XercesDOMParser& parser, SecurityManager& security, RefusingEntityResolver& resolver,
@@ -154,7 +168,7 @@ int BRNIDOM_Parser::parse(const char* bytes, size_t length) {
 }
 
 int BRNIDOM_Parser::parseSource(const InputSource& source) {
-    DepthCountingParser parser;
+    BoundingParser parser;
     SecurityManager security;
     RefusingEntityResolver resolver;
     CollectingErrorHandler errors;
@@ -162,17 +176,14 @@ int BRNIDOM_Parser::parseSource(const InputSource& source) {
 
     bool tooDeep = false;
     try {
-        // Scan a token at a time, so that the depth is checked at every element.
+        // The first token is the prolog with the document type; then a token at a time,
+        // so that the depth is checked at every element.
         XMLPScanToken token;
-        if (parser.parseFirst(source, token)) {
-            while (parser.parseNext(token)) {
-                if (parser.deepest() > MAX_ELEMENT_DEPTH) {
-                    tooDeep = true;
-                    parser.parseReset(token);
-                    break;
-                }
-            }
-        }
+        bool more = parser.parseFirst(source, token);
+        while (more && !parser.declaresAttributes() && parser.deepest() <= MAX_ELEMENT_DEPTH)
+            more = parser.parseNext(token);
+        tooDeep = parser.deepest() > MAX_ELEMENT_DEPTH;
+        if (more) parser.parseReset(token);  // stopped early: the rest is left unread
     } catch (const XMLException& e) {
         m_error = text(e.getMessage());
     } catch (const DOMException& e) {
@@ -192,6 +203,7 @@ int BRNIDOM_Parser::parseSource(const InputSource& source) {
         return 0;
     }
     if (errors.hasErrors()) m_error = errors.firstError();
+    if (parser.declaresAttributes()) m_error = "the document type declares attributes";
     if (tooDeep) m_error = I18NString("elements are nested deeper than ") + I18NString::fromInt(MAX_ELEMENT_DEPTH) + " levels";
     if (!m_error.empty()) return 0;
 

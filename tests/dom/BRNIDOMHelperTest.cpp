@@ -109,13 +109,12 @@ TEST(BRNIDOMHelper, WriteOfAnElementHasNoDeclaration) {
 
 TEST(BRNIDOMHelper, WriteLeavesTheDocumentTypeOut) {
     // Entity texts with both kinds of quote; the written document holds them expanded.
-    BRNIDOM_Document doc = parse("<!DOCTYPE a [<!ENTITY e 'x\"y'><!ENTITY f \"p'q\"><!ATTLIST a d CDATA 'dflt'>]>"
+    BRNIDOM_Document doc = parse("<!DOCTYPE a [<!ENTITY e 'x\"y'><!ENTITY f \"p'q\">]>"
                                  "<!-- before --><a t='&e;&f;'>&e;</a>");
     const std::string xml = BRNIDOM_Helper::toText(doc).toUtf8();
     EXPECT_EQ(xml.find("DOCTYPE"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<!-- before -->"), std::string::npos) << xml;
     BRNIDOM_Element back = parse(xml).getDocumentElement();
     EXPECT_EQ(back.getAttribute("t"), "x\"yp'q");
-    EXPECT_EQ(back.getAttribute("d"), "dflt") << "a defaulted attribute is written out";
     EXPECT_EQ(back.getTextContent(), "x\"y");
 }

@@ -1,6 +1,7 @@
 // The document parser: good and malformed documents, and hostile ones that try to make
-// the parser read files, expand entities without end or nest without end. Each must be
-// a zero answer with an error text, never a crash, a hang or an escaping exception.
+// the parser read files, expand entities or defaulted attributes without end, or nest
+// without end. Each must be a zero answer with an error text, never a crash, a hang or
+// an escaping exception.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +33,19 @@ std::string quadraticBlowup(const std::string& where) {
     const std::string dtd = "<!DOCTYPE q [<!ENTITY big \"" + std::string(50000, 'x') + "\">]>";
     const std::string refs = repeat("&big;", 5000);
     return dtd + (where == "attribute" ? "<q a=\"" + refs + "\"/>" : "<q>" + refs + "</q>");
+}
+
+//! `count` attribute declarations of one element: the DOM's time grows with their cube.
+std::string attributeDeclarations(int count) {
+    std::string dtd = "<!DOCTYPE a [";
+    for (int i = 0; i < count; ++i) dtd += "<!ATTLIST a b" + std::to_string(i) + " CDATA 'v'>";
+    return dtd + "]><a/>";
+}
+
+//! A long default copied into every element that leaves its attribute out: 100 MB of
+//! attribute text from a document of 50 kB.
+std::string defaultedAttributes() {
+    return "<!DOCTYPE r [<!ATTLIST e d CDATA '" + std::string(10000, 'x') + "'>]><r>" + repeat("<e/>", 10000) + "</r>";
 }
 
 struct Case {
@@ -70,6 +84,9 @@ TEST(BRNIDOMParser, ParsesFromMemoryOrRefuses) {
         {"billion laughs", billionLaughs(), false},
         {"quadratic blowup in text", quadraticBlowup("text"), false},
         {"quadratic blowup in an attribute", quadraticBlowup("attribute"), false},
+        {"attribute declaration", "<!DOCTYPE a [<!ATTLIST a b CDATA #IMPLIED>]><a/>", false},
+        {"attribute declarations by the thousand", attributeDeclarations(4000), false},
+        {"defaulted attributes copied into every element", defaultedAttributes(), false},
         {"too deep", nested(BRNIDOM_Parser::MAX_ELEMENT_DEPTH + 1), false},
         {"far too deep", nested(200000), false},
     };
