@@ -172,8 +172,10 @@ void OVRAQuery::QueryError(long code, unsigned long messageNumber, const char* c
     }
 
     BRN_GUARDED(([&] {
+        // Every report passes all three parameters, empty texts included, so that %1, %2
+        // and %3 of a catalogue text always name the first text, the number and the second text.
         BRNMessage message(catalogue, static_cast<uint32_t>(messageNumber));
-        if (!text1.empty()) message.addParm(BRNMessageParm(text1));
+        message.addParm(BRNMessageParm(text1));
         message.addParm(BRNMessageParm(number, BRNMessageParm::INTEGER));
         message.addParm(BRNMessageParm(text2));
         m_messages.push_back(OVRAQueryMessageRecord{std::move(message), I18NString(), code, operationName,

@@ -53,7 +53,7 @@ TEST_F(QueryErrors, AWarningAloneSetsNoErrorFlag) {
     EXPECT_EQ(query->HasErrors(), 0);
 }
 
-TEST_F(QueryErrors, ParametersAreText1NumberText2WithAnEmptyText1LeftOut) {
+TEST_F(QueryErrors, ParametersKeepTheirPlacesWhenText1IsEmpty) {
     auto query = makeQuery(connection);
     query->SetBufferError(1);
     query->QueryError(CODE_A, MSG_A, "Op", "one", 42, "two", 1);
@@ -61,9 +61,13 @@ TEST_F(QueryErrors, ParametersAreText1NumberText2WithAnEmptyText1LeftOut) {
 
     const std::vector<BRNMessageParm> withText1{BRNMessageParm("one"), BRNMessageParm(42, BRNMessageParm::INTEGER),
                                                 BRNMessageParm("two")};
-    const std::vector<BRNMessageParm> withoutText1{BRNMessageParm(42, BRNMessageParm::INTEGER), BRNMessageParm("two")};
+    const std::vector<BRNMessageParm> emptyText1{BRNMessageParm(""), BRNMessageParm(42, BRNMessageParm::INTEGER),
+                                                 BRNMessageParm("two")};
     EXPECT_EQ(query->GetMessageRecords()[0].message.getParms(), withText1);
-    EXPECT_EQ(query->GetMessageRecords()[1].message.getParms(), withoutText1);
+    EXPECT_EQ(query->GetMessageRecords()[1].message.getParms(), emptyText1);
+    // The catalogue's %2 is the number whatever the first text holds.
+    EXPECT_EQ(BRNMessageFile::substitute("%1|%2|%3", query->GetMessageRecords()[1].message.getParms()),
+              I18NString("|42|two"));
 }
 
 TEST_F(QueryErrors, TheShortFormIsAnErrorOfTheToolkitsCatalogue) {
@@ -74,7 +78,8 @@ TEST_F(QueryErrors, TheShortFormIsAnErrorOfTheToolkitsCatalogue) {
     EXPECT_EQ(record.severity, 1);
     EXPECT_EQ(record.message.getCatalogue(), OVRAMsg::CATALOGUE);
     EXPECT_EQ(record.message.getParms(),
-              (std::vector<BRNMessageParm>{BRNMessageParm(0, BRNMessageParm::INTEGER), BRNMessageParm("")}));
+              (std::vector<BRNMessageParm>{BRNMessageParm(""), BRNMessageParm(0, BRNMessageParm::INTEGER),
+                                           BRNMessageParm("")}));
 }
 
 TEST_F(QueryErrors, IdenticalRepeatsFoldIntoTheLastRecordOnlyWhileBuffering) {
