@@ -236,13 +236,15 @@ void OVRAFormatCache::DumpPropertySet(uint32_t id) {
         Log(text + "No property set with id " + idText + ".\n");
         return;
     }
+    // Names and text values may come from requests (XML format strings): they reach the
+    // log escaped and bounded, so each property stays on its own line.
     for (const auto& [name, value] : set->GetList()) {
-        text += name + " = ";
+        text += FormattingService::TextForLog(name) + " = ";
         switch (value->GetPropertyType()) {
             case OVRAFormat::NUMBER_VALUE:
                 text += FormattingService::ToString(static_cast<const OVRAFormat::NumberFormatPropertyValue&>(*value).GetValue());
                 break;
-            case OVRAFormat::TEXT_VALUE: text += value->GetStringValue(); break;
+            case OVRAFormat::TEXT_VALUE: text += FormattingService::TextForLog(value->GetStringValue()); break;
             case OVRAFormat::BOOLEAN_VALUE:
                 text += Text(static_cast<const OVRAFormat::BooleanFormatPropertyValue&>(*value).GetValue() == 1
                                  ? OVRAStr::TrueText

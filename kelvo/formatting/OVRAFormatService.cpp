@@ -184,4 +184,31 @@ void FormattingService::LogEvent(const I18NString& message) const {
     if (m_logger && m_logger->isOn()) m_logger->log(message);
 }
 
+
+// Texts from requests reach the log only through this: control characters as escapes (no
+// line break of theirs reaches a log line), at most MAX_LOGGED_LENGTH code units, "..." where cut.
+I18NString FormattingService::TextForLog(const I18NString& text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    I18NString shown;
+    for (int32_t i = 0; i < text.length(); i = text.incrementOffset(i)) {
+        const char16_t c = text[i];
+        I18NString piece;
+        if (c == u'\n') {
+            piece = "\\n";
+        } else if (c == u'\r') {
+            piece = "\\r";
+        } else if (c == u'\t') {
+            piece = "\\t";
+        } else if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029) {
+            piece = "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) piece += static_cast<char16_t>(kHex[(c >> shift) & 0xF]);
+        } else {
+            piece = text.substr(i, text.incrementOffset(i) - i);  // a surrogate pair stays whole
+        }
+        if (shown.length() + piece.length() > MAX_LOGGED_LENGTH) return shown + "...";
+        shown += piece;
+    }
+    return shown;
+}
+
 }  // namespace OVRAFormat

@@ -58,6 +58,10 @@ public:
     static double ToDouble(const I18NString& text);
     //! The true word for a non-zero value, else the false word.
     static I18NString BooleanToString(int32_t value);
+    //! Most code units of an outside text that one log line shows.
+    static constexpr int32_t MAX_LOGGED_LENGTH = 200;
+    //! An outside text as a log line may show it: escaped control characters, bounded length.
+    static I18NString TextForLog(const I18NString& text);
     //! The format type a word names. Another word is NO_FORMAT without an element, and
     //! malformed (-5050105, the element attached) with one.
     static FormatType DetermineFormatType(const I18NString& word, const BRNIDOM_Element& element);

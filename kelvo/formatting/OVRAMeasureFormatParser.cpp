@@ -94,33 +94,6 @@ BRNIDOM_Element ReadFormatTypeElement(const I18NString& text) {
     return last;
 }
 
-//! The text as a log line may show it: control characters written as escapes (so no line
-//! break of the text reaches the log), at most MAX_LOGGED_LENGTH code units of it, and "..."
-//! where it was cut.
-I18NString TextForLog(const I18NString& text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    I18NString shown;
-    for (int32_t i = 0; i < text.length(); i = text.incrementOffset(i)) {
-        const char16_t c = text[i];
-        I18NString piece;
-        if (c == u'\n') {
-            piece = "\\n";
-        } else if (c == u'\r') {
-            piece = "\\r";
-        } else if (c == u'\t') {
-            piece = "\\t";
-        } else if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029) {
-            piece = "\\u";
-            for (int shift = 12; shift >= 0; shift -= 4) piece += static_cast<char16_t>(kHex[(c >> shift) & 0xF]);
-        } else {
-            piece = text.substr(i, text.incrementOffset(i) - i);  // a surrogate pair stays whole
-        }
-        if (shown.length() + piece.length() > OVRAMeasureFormatParser::MAX_LOGGED_LENGTH) return shown + "...";
-        shown += piece;
-    }
-    return shown;
-}
-
 //! The number of decimals a named format asks for after its first "~", read as the
 //! runtime reads an integer (blanks, a sign, the leading digits) but clamped to 0 to
 //! MAX_DECIMAL_PLACES; `rest` receives the text before the "~". Without "~": -1 and the
@@ -328,7 +301,7 @@ uint32_t OVRAMeasureFormatParser::ParseFormat(const I18NString& format, int curr
 // --- XML format strings ---------------------------------------------------------------------------------
 
 void OVRAMeasureFormatParser::LogUnreadable(const I18NString& format) const {
-    OVRACommon::LogFormattingEvent("ERROR: Cannot parse format string '" + TextForLog(format) + "'", m_connection);
+    OVRACommon::LogFormattingEvent("ERROR: Cannot parse format string '" + FormattingService::TextForLog(format) + "'", m_connection);
 }
 
 uint32_t OVRAMeasureFormatParser::ParseFormatXML(const I18NString& format) {

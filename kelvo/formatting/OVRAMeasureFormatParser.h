@@ -29,8 +29,6 @@ class OVRAMeasureFormatParser {
 public:
     //! The most decimals a named format may ask for; more are read as this many.
     static constexpr int32_t MAX_DECIMAL_PLACES = 15;
-    //! The most code units of a format string that a log line shows.
-    static constexpr int32_t MAX_LOGGED_LENGTH = 200;
     //! The longest property name an XML format string may hold; a longer one makes it malformed.
     static constexpr int32_t MAX_PROPERTY_NAME_LENGTH = 200;
 

@@ -14,6 +14,7 @@
 #include <unicode/unistr.h>
 
 #include "core/BRNThrowable.h"
+#include "formatting/OVRAFormatService.h"
 #include "formatting/OVRAMeasureFormatParser.h"
 #include "foundation/OVRAMessages.h"
 #include "host/HXWConfiguration.h"
@@ -332,7 +333,7 @@ TEST_F(MeasureFormatParserTest, UnreadableXmlFormatStringsAreLoggedAndGiveTheEmp
         EXPECT_EQ(parser().ParseFormatXML(format), OVRAFormatCache::EMPTY_PROPERTY_SET_ID);
         const std::vector<std::string> errors = LoggedStartingWith("ERROR: Cannot parse format string '");
         ASSERT_EQ(errors.size(), 1u) << "logged once: the answer is remembered";
-        if (format.size() < OVRAMeasureFormatParser::MAX_LOGGED_LENGTH) {
+        if (format.size() < OVRAFormat::FormattingService::MAX_LOGGED_LENGTH) {
             EXPECT_EQ(errors[0], "ERROR: Cannot parse format string '" + format + "'");
         }
     }
@@ -348,7 +349,7 @@ TEST_F(MeasureFormatParserTest, TheLogShowsRequestTextShortAndOnOneLine) {
     EXPECT_NE(line.find("<FormatString>\\r\\n<numberFormat\\tx=\"1\"/>\\u0001zzz"), std::string::npos) << line;
     EXPECT_NE(line.find("...'"), std::string::npos);
     EXPECT_LE(line.size(), std::string("ERROR: Cannot parse format string ''").size() +
-                               OVRAMeasureFormatParser::MAX_LOGGED_LENGTH + 3);
+                               OVRAFormat::FormattingService::MAX_LOGGED_LENGTH + 3);
 }
 
 // --- ICU-style patterns -------------------------------------------------------------------------------
