@@ -167,3 +167,13 @@ TEST(FormatCacheUnboundTest, ACacheOfNoConnectionDescribesNothing) {
 }
 
 }  // namespace
+
+TEST_F(FormatCacheTest, DumpsShowOutsideTextsOnTheirOwnLineAndBounded) {
+    const std::string longValue(300, 'v');
+    Cache().AddPropertySet(Set({Text("formatType", "currencyFormat"), Text("currencySymbol", "a\nb\rc"),
+                                Text("unitOfMeasure", longValue.c_str())}));
+    const std::vector<std::string> logged = Logged();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0], "Property set id 4:\ncurrencySymbol = a\\nb\\rc\nformatType = currencyFormat\n"
+                         "unitOfMeasure = " + std::string(200, 'v') + "...\n");
+}
