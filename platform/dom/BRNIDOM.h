@@ -169,8 +169,8 @@ public:
 //! parser: no DTD is loaded, no external entity resolved, entity expansion is bounded.
 //! A document that is malformed, refers to an external entity, expands too many
 //! entities, declares attributes in its document type (whose defaults would be copied
-//! into every element) or nests elements too deeply is refused: a zero answer with an
-//! error text.
+//! into every element), nests elements too deeply or is XML 1.1 (which the writer's XML
+//! 1.0 could not carry) is refused: a zero answer with an error text.
 class BRNIDOM_Parser {
 public:
     //! Internal entities a document may expand in all; a document without a DTD expands none.

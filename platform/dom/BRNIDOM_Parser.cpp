@@ -9,8 +9,10 @@
 // attributes is refused before any element is read: Xerces' DOM spends time that grows
 // with the cube of the declarations of one element, and every defaulted attribute is
 // copied into each element that omits it, so a small document could take hours or
-// gigabytes. Errors are collected by an error handler, so nothing is printed; the first
-// one becomes the parser's error text.
+// gigabytes. XML 1.1 documents are refused too: they may hold characters that XML 1.0,
+// which the DOM writer writes, cannot, so what is read could not be written back.
+// Errors are collected by an error handler, so nothing is printed; the first one
+// becomes the parser's error text.
 #include <new>
 #include <string>
 
@@ -25,6 +27,8 @@
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
 #include <xercesc/validators/DTD/DTDAttDef.hpp>
 #include <xercesc/validators/DTD/DTDElementDecl.hpp>
 
@@ -81,15 +85,22 @@ private:
 };
 
 //! A DOM parser that knows how deep the element being read lies, so that a scan can
-//! stop as soon as a document nests too deeply, and whether the document type declares
-//! attributes, which it then leaves out of the DOM.
+//! stop as soon as a document nests too deeply, and why the prolog read so far refuses
+//! the document (attributes declared by the document type, which it then leaves out of
+//! the DOM, or XML 1.1).
 class BoundingParser : public XercesDOMParser {
 public:
     void attDef(const DTDElementDecl&, const DTDAttDef&, const bool) override { m_declaresAttributes = true; }
     void endAttList(const DTDElementDecl& decl) override {
         if (!m_declaresAttributes) XercesDOMParser::endAttList(decl);
     }
-    bool declaresAttributes() const { return m_declaresAttributes; }
+    //! Why the document is refused; null while nothing read so far refuses it.
+    const char* refusal() {
+        if (m_declaresAttributes) return "the document type declares attributes";
+        const DOMDocument* doc = getDocument();
+        if (doc && XMLString::equals(doc->getXmlVersion(), XMLUni::fgVersion1_1)) return "XML 1.1 is not read";
+        return nullptr;
+    }
 
     void startElement(const XMLElementDecl& decl, const unsigned int uriId, const XMLCh* const prefix,
                       const RefVectorOf<XMLAttr>& attributes, const XMLSize_t count, const bool isEmpty,
@@ -180,7 +191,7 @@ int BRNIDOM_Parser::parseSource(const InputSource& source) {
         // so that the depth is checked at every element.
         XMLPScanToken token;
         bool more = parser.parseFirst(source, token);
-        while (more && !parser.declaresAttributes() && parser.deepest() <= MAX_ELEMENT_DEPTH)
+        while (more && !parser.refusal() && parser.deepest() <= MAX_ELEMENT_DEPTH)
             more = parser.parseNext(token);
         tooDeep = parser.deepest() > MAX_ELEMENT_DEPTH;
         if (more) parser.parseReset(token);  // stopped early: the rest is left unread
@@ -203,7 +214,7 @@ int BRNIDOM_Parser::parseSource(const InputSource& source) {
         return 0;
     }
     if (errors.hasErrors()) m_error = errors.firstError();
-    if (parser.declaresAttributes()) m_error = "the document type declares attributes";
+    if (const char* refusal = parser.refusal()) m_error = refusal;
     if (tooDeep) m_error = I18NString("elements are nested deeper than ") + I18NString::fromInt(MAX_ELEMENT_DEPTH) + " levels";
     if (!m_error.empty()) return 0;
 

@@ -87,6 +87,8 @@ TEST(BRNIDOMParser, ParsesFromMemoryOrRefuses) {
         {"attribute declaration", "<!DOCTYPE a [<!ATTLIST a b CDATA #IMPLIED>]><a/>", false},
         {"attribute declarations by the thousand", attributeDeclarations(4000), false},
         {"defaulted attributes copied into every element", defaultedAttributes(), false},
+        {"XML 1.1", "<?xml version='1.1'?><a/>", false},
+        {"XML 1.1 control character", "<?xml version='1.1'?><a b='&#x1;'>&#x1;</a>", false},
         {"too deep", nested(BRNIDOM_Parser::MAX_ELEMENT_DEPTH + 1), false},
         {"far too deep", nested(200000), false},
     };
