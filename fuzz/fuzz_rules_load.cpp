@@ -45,9 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(service.IsLoaded() == loaded);
 
     const std::vector<TRZLogEntry> logged = sink->entries();
-    check(logged.size() == 1);
-    check(loaded ? logged[0].text == "Successfully loaded format rules."
-                 : logged[0].text.substr(0, 7) == "ERROR: ");
+    // A load reports only its failure, in one line.
+    check(loaded ? logged.empty() : logged.size() == 1 && logged[0].text.substr(0, 7) == "ERROR: ");
 
     checkList(service.GetDefaultLayer());
     checkLists(service.GetPropertyLists());

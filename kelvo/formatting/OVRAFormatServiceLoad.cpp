@@ -130,8 +130,7 @@ int32_t FormattingService::LoadFormatRules(const BRNIDOM_Document& document) {
         LogEvent("ERROR: " + ExceptionToString(e));
         return 0;
     }
-    m_loaded = 1;
-    LogEvent("Successfully loaded format rules.");
+    m_loaded = 1;  // success is the bootstrap's to report: it knows where the rules came from
     return 1;
 }
 

@@ -69,7 +69,7 @@ I18NString RulesFilePath(const I18NString& name, const BootstrapLog& log) {
 }
 
 //! A service loaded from the rules file at `path`; null when the file does not parse or
-//! its rules do not load (the loader reports its own success).
+//! its rules do not load.
 std::unique_ptr<FormattingService> LoadFromFile(const I18NString& name, const I18NString& path,
                                                 const BRNSmartPointer<TRZLogger>& logger, const BootstrapLog& log) {
     auto service = BRN_GUARDED(std::make_unique<FormattingService>(name, path, logger));
@@ -78,7 +78,10 @@ std::unique_ptr<FormattingService> LoadFromFile(const I18NString& name, const I1
         log([&] { return "ERROR: Could not parse rules file " + path; });
         return nullptr;
     }
-    if (service->LoadFormatRules(parser.getDocument())) return service;
+    if (service->LoadFormatRules(parser.getDocument())) {
+        log([] { return I18NString("Successfully loaded format rules."); });
+        return service;
+    }
     log([&] { return "ERROR: Failed to load format rules from file " + path; });
     return nullptr;
 }

@@ -43,9 +43,9 @@ protected:
     std::unique_ptr<FormattingService> m_service;
 };
 
-TEST_F(DefaultRulesTest, LoadsAndSaysSo) {
+TEST_F(DefaultRulesTest, LoadsWithoutAProblem) {
     EXPECT_EQ(m_service->IsLoaded(), 1);
-    EXPECT_EQ(Logged(), std::vector<std::string>{"Successfully loaded format rules."});
+    EXPECT_TRUE(Logged().empty());
     EXPECT_EQ(std::string(kelvoResource_default_rules, 38), R"(<?xml version="1.0" encoding="UTF-8"?>)");
 }
 

@@ -251,11 +251,11 @@ TEST_F(RulesLoadTest, LoadedServiceReadsNothingMore) {
 
 // --- documents that load -------------------------------------------------------------------
 
-TEST_F(RulesLoadTest, SmallDocumentLoadsAndSaysSo) {
+TEST_F(RulesLoadTest, SmallDocumentLoadsQuietly) {
     auto service = MakeService();
     EXPECT_EQ(Load(*service, Document(WithDefaults(UNARY_COPY))), 1);
     EXPECT_EQ(service->IsLoaded(), 1);
-    EXPECT_EQ(Logged(), std::vector<std::string>{"Successfully loaded format rules."});
+    EXPECT_TRUE(Logged().empty());  // success is reported by whoever asked for the load
     EXPECT_EQ(service->GetProperties().size(), 2u);
     EXPECT_EQ(service->GetDefaultLayer().size(), 1u);
     ASSERT_TRUE(service->GetTypeTransformation());

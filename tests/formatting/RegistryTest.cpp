@@ -51,9 +51,7 @@ TEST_F(RegistryTest, WithoutARulesFileTheBuiltInRulesAreLoaded) {
     EXPECT_EQ(service->GetRulesFile(), "");
     EXPECT_EQ(OVRACommon::GetFormatRulesFile("Sales"), "");
     EXPECT_NE(service->GetProperty("decimalSize"), nullptr);
-    ASSERT_FALSE(Logged().empty());
-    EXPECT_EQ(Logged().back(), DEFAULT_LOADED);
-    for (const std::string& line : Logged()) EXPECT_NE(line.rfind("ERROR", 0), 0u) << line;
+    EXPECT_EQ(Logged(), std::vector<std::string>{DEFAULT_LOADED});  // one outcome line, no file line
 }
 
 TEST_F(RegistryTest, ADataSourceIsInitialisedOnce) {
