@@ -7,6 +7,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -176,9 +177,14 @@ long VOSKUtils::WriteNodeToFile(const BRNIDOM_Node& node, const char* name, long
     const std::filesystem::path file =
         dir / (std::string(name) + "_" + std::to_string(::getpid()) + "_" + std::to_string(number) + ".xml");
 
-    std::ostringstream xml;
-    BRNIDOM_Helper::write(node, xml);
-    const std::string bytes = xml.str();
+    std::string bytes;
+    try {
+        std::ostringstream xml;
+        BRNIDOM_Helper::write(node, xml);
+        bytes = xml.str();
+    } catch (const std::exception&) {
+        return number;  // a text XML cannot carry, or no memory for the copy: no dump
+    }
 
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return number;

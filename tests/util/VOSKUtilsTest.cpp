@@ -240,6 +240,13 @@ TEST(VOSKUtils, WriteNodeToFile) {
     EXPECT_EQ(VOSKUtils::WriteNodeToFile(doc, "OVRA_FBRequest", 42), 42);
     EXPECT_EQ(readFile(target), "untouched");
 
+    // A document that XML cannot write (a control character in an attribute) skips the
+    // dump and still answers the number.
+    BRNIDOM_Document unwritable = BRNIDOM_Document::create("response");
+    unwritable.getDocumentElement().setAttribute("caption", I18NString(std::u16string(u"bell \u0007")));
+    EXPECT_EQ(VOSKUtils::WriteNodeToFile(unwritable, "JT_MDResponse", 8), 8);
+    EXPECT_FALSE(std::filesystem::exists(fileOf("JT_MDResponse", 8)));
+
     // An unwritable place skips the dump and still answers the number.
     ASSERT_EQ(::setenv("KELVO_DUMP_DIR", (dir.path() / "missing").c_str(), 1), 0);
     EXPECT_EQ(VOSKUtils::WriteNodeToFile(doc, "JT_VQRequest", 7), 7);
