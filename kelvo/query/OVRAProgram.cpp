@@ -54,7 +54,10 @@ uint64_t OVRAProgram::DumpInstruction(uint64_t position, std::string& out) const
 }
 
 std::string OVRAProgram::Dump(const I18NString& kind, const I18NString& name, uint64_t start) const {
-    std::string out = BRN_GUARDED("\n" + kind.toUtf8() + "/" + name.toUtf8() + ":\n");
+    std::string out;
+    BRN_GUARDED(([&] {  // appended piece by piece: GCC 12 misreads "\n" + string as overlapping copies
+        out.append("\n").append(kind.toUtf8()).append("/").append(name.toUtf8()).append(":\n");
+    }()));
     for (uint64_t p = start; p < Size();) p = DumpInstruction(p, out);
     return out;
 }
