@@ -53,8 +53,17 @@ double I18NCalendar::getTime() const {
     return U_SUCCESS(status) ? t : 0;
 }
 
-void I18NCalendar::set(int32_t year, int32_t month, int32_t date, int32_t hour, int32_t minute, int32_t second,
+bool I18NCalendar::set(int32_t year, int32_t month, int32_t date, int32_t hour, int32_t minute, int32_t second,
                        int32_t millisecond) {
+    // ICU counts days in 32 bits and, far beyond its range of about 5.8 million years,
+    // wraps round without an error; such fields are refused before ICU sees them. The
+    // time of day ICU adds in doubles, and at most 250,000 years' worth.
+    const double monthYears = year + std::floor(month / 12.0);
+    const double dateYears = monthYears + date / 365.2425;
+    if (std::fabs(monthYears) > MAX_FIELD_YEARS || std::fabs(dateYears) > MAX_FIELD_YEARS) return false;
+
+    UErrorCode status = U_ZERO_ERROR;
+    const UDate before = m_calendar->getTime(status);
     m_calendar->clear();
     m_calendar->set(UCAL_EXTENDED_YEAR, year);
     m_calendar->set(UCAL_MONTH, month);
@@ -64,9 +73,12 @@ void I18NCalendar::set(int32_t year, int32_t month, int32_t date, int32_t hour, 
     m_calendar->set(UCAL_SECOND, second);
     m_calendar->set(UCAL_MILLISECOND, millisecond);
     // Compute now, so that the getters read the carried-over fields.
-    UErrorCode status = U_ZERO_ERROR;
+    status = U_ZERO_ERROR;
     const UDate t = m_calendar->getTime(status);
-    if (U_SUCCESS(status)) m_calendar->setTime(t, status);
+    const bool computed = U_SUCCESS(status);
+    status = U_ZERO_ERROR;
+    m_calendar->setTime(computed ? t : before, status);
+    return computed;
 }
 
 int32_t I18NCalendar::field(int which) const {

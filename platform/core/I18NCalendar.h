@@ -30,9 +30,13 @@ public:
     void setTime(double millis);
     //! The instant, in milliseconds since 1970-01-01 00:00 UTC.
     double getTime() const;
+    //! The farthest from year 0, in years, that the fields of set() may reach.
+    static constexpr double MAX_FIELD_YEARS = 5000000;
     //! Sets the instant from fields: month 0-based, out-of-range fields carry over
-    //! (month 12 is January of the next year).
-    void set(int32_t year, int32_t month, int32_t date, int32_t hour = 0, int32_t minute = 0, int32_t second = 0,
+    //! (month 12 is January of the next year). Fields whose year, with the months and days
+    //! carried into it, lies more than MAX_FIELD_YEARS from year 0 are refused: answers
+    //! false and keeps the instant.
+    bool set(int32_t year, int32_t month, int32_t date, int32_t hour = 0, int32_t minute = 0, int32_t second = 0,
              int32_t millisecond = 0);
 
     //! The year, counted astronomically: 1 BC is 0, 2 BC is -1.

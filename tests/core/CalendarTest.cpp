@@ -106,7 +106,7 @@ TEST(Calendar, SetFromFieldsCarriesOver) {
         {1970, 0, 1, 0, 0, 0, -1, -1, 1969, 11, 31},
     };
     for (const auto& c : cases) {
-        cal.set(c.y, c.mo, c.d, c.h, c.mi, c.s, c.ms);
+        EXPECT_TRUE(cal.set(c.y, c.mo, c.d, c.h, c.mi, c.s, c.ms));
         EXPECT_EQ(cal.getTime(), c.millis) << c.y << "-" << c.mo << "-" << c.d;
         EXPECT_EQ(cal.getYear(), c.year);
         EXPECT_EQ(cal.getMonth(), c.month);
@@ -116,6 +116,38 @@ TEST(Calendar, SetFromFieldsCarriesOver) {
     cal.setTime(0);
     EXPECT_EQ(copy.getYear(), 1969);
     EXPECT_EQ(cal.getYear(), 1970);
+}
+
+TEST(Calendar, FieldsBeyondTheRangeAreRefusedAndKeepTheInstant) {
+    I18NCalendar cal(0, I18NLocale("en"));
+    struct Case {
+        int32_t y, mo, d;
+        bool accepted;
+        int32_t year;  // read back when accepted
+    } cases[] = {
+        {4999999, 0, 1, true, 4999999},
+        {-4999999, 0, 1, true, -4999999},
+        {2000, 12 * 4000000, 1, true, 4002000},    // months carried into the year
+        {6000000, 0, 1, false, 0},                 // ICU would wrap this round to a negative year
+        {-6000000, 0, 1, false, 0},
+        {2000000000, 0, 1, false, 0},
+        {2000, INT32_MAX, 1, false, 0},
+        {2000, 0, INT32_MAX, false, 0},
+        {4999999, 0, 400, false, 0},               // days carried beyond the range
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.y << "-" << c.mo << "-" << c.d);
+        cal.setTime(1582979696789.0);
+        EXPECT_EQ(cal.set(c.y, c.mo, c.d), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(cal.getYear(), c.year);
+            EXPECT_EQ(cal.getMonth(), 0);
+            EXPECT_EQ(cal.getDate(), 1);
+        } else {
+            EXPECT_EQ(cal.getTime(), 1582979696789.0);
+            EXPECT_EQ(cal.getYear(), 2020);
+        }
+    }
 }
 
 TEST(Calendar, ExtremeTimesStayInRange) {
