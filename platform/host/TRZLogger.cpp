@@ -2,24 +2,38 @@
 // process (never destroyed), so loggers that static holders release at exit still find
 // them. A logger's count is decremented only under the registry lock: the release that
 // reaches zero and a lookup that would hand the same logger out again cannot interleave.
+// Lookups compare views of the names instead of copies: a release runs in destructors,
+// where running out of memory would end the process, and isOn runs before every entry.
 #include "host/TRZLogger.h"
 
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 namespace {
 using LoggerKey = std::pair<std::u16string, std::u16string>;
+//! A component and logger name as they are, without copies.
+using LoggerKeyView = std::pair<std::u16string_view, std::u16string_view>;
+
+//! Orders keys and views alike, so that a view finds a key.
+struct KeyLess {
+    using is_transparent = void;
+    static LoggerKeyView view(const LoggerKey& k) { return {k.first, k.second}; }
+    static const LoggerKeyView& view(const LoggerKeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const { return view(a) < view(b); }
+};
 
 struct Registry {
     std::mutex lock;
-    std::map<LoggerKey, TRZLogger*> loggers;
+    std::map<LoggerKey, TRZLogger*, KeyLess> loggers;
 };
 
 struct Sinks {
     std::mutex lock;
     std::shared_ptr<TRZLogSink> all;
-    std::map<LoggerKey, std::shared_ptr<TRZLogSink>> byLogger;
+    std::map<LoggerKey, std::shared_ptr<TRZLogSink>, KeyLess> byLogger;
     std::atomic<int> installed{0};  //!< how many sinks are set: lets isOn skip the lock when none is
 };
 
@@ -34,8 +48,9 @@ Sinks& sinks() {
 }
 
 LoggerKey keyOf(const I18NString& component, const I18NString& name) { return {component.units(), name.units()}; }
+LoggerKeyView viewOf(const I18NString& component, const I18NString& name) { return {component.units(), name.units()}; }
 
-std::shared_ptr<TRZLogSink> sinkFor(const LoggerKey& key) {
+std::shared_ptr<TRZLogSink> sinkFor(const LoggerKeyView& key) {
     Sinks& s = sinks();
     if (s.installed.load(std::memory_order_acquire) == 0) return nullptr;
     std::lock_guard<std::mutex> guard(s.lock);
@@ -49,11 +64,11 @@ TRZLogger::TRZLogger(const I18NString& component, const I18NString& name, int le
 
 TRZLogger::~TRZLogger() = default;
 
-int TRZLogger::isOn() const { return sinkFor(keyOf(m_component, m_name)) != nullptr; }
+int TRZLogger::isOn() const { return sinkFor(viewOf(m_component, m_name)) != nullptr; }
 
 void TRZLogger::log(const I18NString& text) {
     // The sink is held while it writes, so a sink replaced meanwhile stays alive until then.
-    if (auto sink = sinkFor(keyOf(m_component, m_name))) sink->write({m_component, m_name, m_level, text});
+    if (auto sink = sinkFor(viewOf(m_component, m_name))) sink->write({m_component, m_name, m_level, text});
 }
 
 void TRZLogger::addReference() { m_count.fetch_add(1, std::memory_order_relaxed); }
@@ -63,7 +78,8 @@ void TRZLogger::removeReference() {
     {
         std::lock_guard<std::mutex> guard(r.lock);
         if (m_count.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-        r.loggers.erase(keyOf(m_component, m_name));
+        const auto it = r.loggers.find(viewOf(m_component, m_name));
+        if (it != r.loggers.end()) r.loggers.erase(it);
     }
     delete this;
 }
@@ -90,13 +106,12 @@ void TRZLog::setSink(const I18NString& component, const I18NString& name, std::s
     Sinks& s = sinks();
     std::shared_ptr<TRZLogSink> old;
     std::lock_guard<std::mutex> guard(s.lock);
-    const LoggerKey key = keyOf(component, name);
-    auto it = s.byLogger.find(key);
+    auto it = s.byLogger.find(viewOf(component, name));
     s.installed.fetch_add((sink ? 1 : 0) - (it != s.byLogger.end() ? 1 : 0), std::memory_order_release);
     if (it != s.byLogger.end()) {
         old = std::move(it->second);
         s.byLogger.erase(it);
     }
-    if (sink) s.byLogger.emplace(key, std::move(sink));
+    if (sink) s.byLogger.emplace(keyOf(component, name), std::move(sink));
 }
 
