@@ -203,6 +203,11 @@ private:
 //! Searches and serialisation.
 class BRNIDOM_Helper {
 public:
+    //! Whether the node's name is `name` under the rule of the host's and the toolkit's
+    //! vocabulary searches: a prefixed name ("x:Row") must equal the qualified name; one
+    //! without a prefix matches the name after any prefix, so documents with and without
+    //! prefixes read alike. (findFirstElement and findChildElement compare exactly.)
+    static bool matchesName(const BRNIDOM_Node& node, const I18NString& name);
     //! The first element of that name at or below `node` in document order; null if none.
     static BRNIDOM_Element findFirstElement(const BRNIDOM_Node& node, const I18NString& name);
     //! The first direct child element of that name; null if none.

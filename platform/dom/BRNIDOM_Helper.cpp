@@ -49,6 +49,14 @@ struct Releaser {
 
 }  // namespace
 
+bool BRNIDOM_Helper::matchesName(const BRNIDOM_Node& node, const I18NString& name) {
+    const I18NString qualified = node.getNodeName();
+    if (name.find(u':') != I18NString::NPOS) return qualified == name;
+    const int32_t colon = qualified.find(u':');
+    if (colon == I18NString::NPOS) return qualified == name;
+    return qualified.units().compare(static_cast<size_t>(colon) + 1, std::u16string::npos, name.units()) == 0;
+}
+
 BRNIDOM_Element BRNIDOM_Helper::findElement(const BRNIDOM_Node& node, unsigned maxDepth,
                                             const std::function<bool(const BRNIDOM_Element&)>& match) {
     const auto visit = [&](DOMNode* element, unsigned) {

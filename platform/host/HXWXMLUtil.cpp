@@ -1,58 +1,21 @@
-// DOM searches of the host: a bounded pre-order walk with an explicit stack of the
-// nodes whose following siblings are still to be visited.
+// The host's DOM searches, on the DOM library's walk and name rule.
 #include "host/HXWXMLUtil.h"
-
-namespace {
-
-//! Visits the elements below `root` in document order, at most `depth` levels down
-//! (no limit when depth <= 0), until `visit` answers true.
-template <class Visit>
-void walkElements(const BRNIDOM_Node& root, int depth, Visit&& visit) {
-    if (root.isNull()) return;
-    std::vector<BRNIDOM_Node> path;  // path.back() is the node being visited; its level is path.size()
-    BRNIDOM_Node node = root.getFirstChild();
-    while (true) {
-        if (node.isNull()) {
-            if (path.empty()) return;
-            node = path.back().getNextSibling();
-            path.pop_back();
-            continue;
-        }
-        if (node.getNodeType() != BRNIDOM_Node::ELEMENT_NODE) {
-            node = node.getNextSibling();
-            continue;
-        }
-        if (visit(node.toElement())) return;
-        path.push_back(node);
-        if (depth > 0 && static_cast<int>(path.size()) >= depth) {
-            // Deep enough: do not descend, go on with the next sibling.
-            path.pop_back();
-            node = node.getNextSibling();
-        } else {
-            node = node.getFirstChild();
-        }
-    }
-}
-
-}  // namespace
 
 int HXWXMLUtil::FindElementByAttr(const BRNIDOM_Node& node, const I18NString& elementName,
                                   const I18NString& attrName, const I18NString& attrValue,
                                   BRNIDOM_Element& found, int depth) {
-    found = BRNIDOM_Element();
-    walkElements(node, depth, [&](const BRNIDOM_Element& e) {
-        if (GetName(e) != elementName || !e.hasAttribute(attrName) || e.getAttribute(attrName) != attrValue)
-            return false;
-        found = e;
-        return true;
+    const unsigned levels = depth > 0 ? static_cast<unsigned>(depth) : 0;
+    found = BRNIDOM_Helper::findElement(node, levels, [&](const BRNIDOM_Element& e) {
+        return e != node && BRNIDOM_Helper::matchesName(e, elementName) && e.hasAttribute(attrName) &&
+               e.getAttribute(attrName) == attrValue;
     });
     return found.isNull() ? 0 : 1;
 }
 
 void HXWXMLUtil::FindAllDescendantElements(const BRNIDOM_Node& node, const I18NString& elementName,
                                            std::vector<BRNIDOM_Element>& found) {
-    walkElements(node, 0, [&](const BRNIDOM_Element& e) {
-        if (GetName(e) == elementName) found.push_back(e);
+    BRNIDOM_Helper::findElement(node, 0, [&](const BRNIDOM_Element& e) {
+        if (e != node && BRNIDOM_Helper::matchesName(e, elementName)) found.push_back(e);
         return false;
     });
 }

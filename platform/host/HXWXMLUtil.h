@@ -1,7 +1,8 @@
-// HXWXMLUtil: the host's DOM searches. Names compare by local name: a prefix ("x:" in
-// "x:Row") is ignored, so documents read with or without namespaces give the same
-// answers. Searches walk in document order without recursion, so a deeply nested
-// document cannot exhaust the stack.
+// HXWXMLUtil: the host's DOM searches. Element names compare as BRNIDOM_Helper::matchesName
+// says: a name without a prefix ("Row") matches an element of any prefix ("x:Row"), so
+// documents read with or without namespaces give the same answers; a name with a prefix
+// matches that prefix only. Searches walk in document order without recursion, so a
+// deeply nested document cannot exhaust the stack.
 #pragma once
 
 #include <vector>
@@ -13,14 +14,14 @@
 class HXWXMLUtil {
 public:
     //! Finds, at most `depth` levels below `node` (1: its children; 0 or less: no limit), the
-    //! first element in document order whose local name is `elementName` and that carries the
-    //! attribute `attrName` with exactly the value `attrValue`. Answers 1 and the element in
-    //! `found`, or 0 and a null `found`. The node itself is not a candidate.
+    //! first element in document order named `elementName` that carries the attribute
+    //! `attrName` with exactly the value `attrValue`. Answers 1 and the element in `found`,
+    //! or 0 and a null `found`. The node itself is not a candidate.
     static int FindElementByAttr(const BRNIDOM_Node& node, const I18NString& elementName,
                                  const I18NString& attrName, const I18NString& attrValue,
                                  BRNIDOM_Element& found, int depth);
 
-    //! Appends every element below `node` whose local name is `elementName`, in document order.
+    //! Appends every element below `node` named `elementName`, in document order.
     static void FindAllDescendantElements(const BRNIDOM_Node& node, const I18NString& elementName,
                                           std::vector<BRNIDOM_Element>& found);
 

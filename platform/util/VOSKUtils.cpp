@@ -25,18 +25,9 @@ namespace {
 constexpr uint32_t kValueAttr = 394;  // the value attribute of options and settings
 constexpr uint32_t kTrueWord = 669;   // the true word of requests
 
-//! Whether the element's name is `name` under the rule of this library: a prefixed name
-//! must equal the qualified name, an unprefixed one the name after any prefix.
-bool isNamed(const BRNIDOM_Node& element, const I18NString& name) {
-    const I18NString qualified = element.getNodeName();
-    if (name.find(u':') != I18NString::NPOS) return qualified == name;
-    const int32_t colon = qualified.find(u':');
-    if (colon == I18NString::NPOS) return qualified == name;
-    return qualified.units().compare(static_cast<size_t>(colon) + 1, std::u16string::npos, name.units()) == 0;
-}
-
 BRNIDOM_Element firstNamed(const BRNIDOM_Node& node, const I18NString& name, unsigned depth = 0) {
-    return BRNIDOM_Helper::findElement(node, depth, [&](const BRNIDOM_Element& e) { return isNamed(e, name); });
+    return BRNIDOM_Helper::findElement(node, depth,
+                                       [&](const BRNIDOM_Element& e) { return BRNIDOM_Helper::matchesName(e, name); });
 }
 
 }  // namespace
@@ -72,7 +63,7 @@ size_t VOSKUtils::GetChildElementsByTagName(const BRNIDOM_Node& node, const I18N
                                             std::vector<BRNIDOM_Element>& elements, int deep) {
     const size_t before = elements.size();
     BRNIDOM_Helper::findElement(node, deep ? 0 : 1, [&](const BRNIDOM_Element& e) {
-        if (e != node && isNamed(e, name)) elements.push_back(e);
+        if (e != node && BRNIDOM_Helper::matchesName(e, name)) elements.push_back(e);
         return false;
     });
     return elements.size() - before;
@@ -145,7 +136,7 @@ int VOSKUtils::GetHALNCodeConstraints(const BRNIDOM_Node& request, std::vector<I
     const I18NString name(MEMBER_CODE_ELEMENT);
     const size_t before = codes.size();
     BRNIDOM_Helper::findElement(request, 0, [&](const BRNIDOM_Element& e) {
-        if (isNamed(e, name)) {
+        if (BRNIDOM_Helper::matchesName(e, name)) {
             I18NString code = e.getTextContent();
             if (!code.empty()) codes.push_back(std::move(code));
         }

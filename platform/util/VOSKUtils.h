@@ -2,7 +2,7 @@
 // calls: text keys and tests, element searches, the keyword map of the request
 // vocabulary, the readers of a few request settings and the debug dumps of documents.
 //
-// Element names compare the way the request vocabulary needs: a name with a prefix
+// Element names compare as BRNIDOM_Helper::matchesName says: a name with a prefix
 // ("x:Row") must equal an element's qualified name; a name without one matches the
 // element's name without its prefix, so documents with and without prefixes read alike.
 #pragma once

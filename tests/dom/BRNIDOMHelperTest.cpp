@@ -42,6 +42,24 @@ TEST(BRNIDOMHelper, FindFirstElementInDocumentOrder) {
     }
 }
 
+TEST(BRNIDOMHelper, MatchesNameIgnoresAPrefixUnlessItNamesOne) {
+    BRNIDOM_Element root = parse("<r xmlns:x='urn:x'><x:Row/><Row/><Rows/></r>").getDocumentElement();
+    const BRNIDOM_Node prefixed = root.getFirstChild();
+    const BRNIDOM_Node plain = prefixed.getNextSibling();
+    const BRNIDOM_Node longer = plain.getNextSibling();
+    struct Case {
+        const BRNIDOM_Node* node;
+        const char* name;
+        bool matches;
+    } cases[] = {
+        {&prefixed, "Row", true},  {&prefixed, "x:Row", true}, {&prefixed, "y:Row", false}, {&prefixed, "ow", false},
+        {&plain, "Row", true},     {&plain, "x:Row", false},   {&longer, "Row", false},     {&plain, "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BRNIDOM_Helper::matchesName(*c.node, c.name), c.matches)
+            << c.node->getNodeName().toUtf8() << " / " << c.name;
+}
+
 TEST(BRNIDOMHelper, FindChildElementLooksOneLevelDown) {
     BRNIDOM_Element root = parse(kTree).getDocumentElement();
     EXPECT_EQ(BRNIDOM_Helper::findChildElement(root, "c").getAttribute("id"), "4");

@@ -60,22 +60,29 @@ TEST(HXWXMLUtil, FindElementByAttrFromTheDocumentCountsTheRootAsTheFirstLevel) {
     EXPECT_TRUE(found.isNull());
 }
 
-TEST(HXWXMLUtil, NamesCompareWithoutTheirPrefix) {
+TEST(HXWXMLUtil, NamesWithoutAPrefixMatchAnyPrefix) {
     const BRNIDOM_Document doc = parse(R"(<x:root xmlns:x="urn:x" xmlns:y="urn:y">
         <x:Row n="1"/><Row n="2"><y:Row n="3"/></Row><Rows n="4"/><x:Other n="5"/></x:root>)");
     std::vector<BRNIDOM_Element> rows;
     HXWXMLUtil::FindAllDescendantElements(doc, "Row", rows);
     std::string order;
     for (const auto& r : rows) order += r.getAttribute("n").toUtf8();
-    EXPECT_EQ(order, "123");  // document order, nested ones included, prefixes ignored
+    EXPECT_EQ(order, "123");  // document order, nested ones included, any prefix
 
     HXWXMLUtil::FindAllDescendantElements(doc.getDocumentElement(), "Other", rows);
     EXPECT_EQ(rows.size(), 4u);  // appended, not replaced
     EXPECT_EQ(rows.back().getAttribute("n"), "5");
 
+    rows.clear();
+    HXWXMLUtil::FindAllDescendantElements(doc, "y:Row", rows);
+    ASSERT_EQ(rows.size(), 1u) << "a prefixed name asks for that prefix";
+    EXPECT_EQ(rows[0].getAttribute("n"), "3");
+
     BRNIDOM_Element found;
     EXPECT_EQ(HXWXMLUtil::FindElementByAttr(doc, "Row", "n", "3", found, 0), 1);
     EXPECT_EQ(found.getAttribute("n"), "3");
+    EXPECT_EQ(HXWXMLUtil::FindElementByAttr(doc, "x:Row", "n", "1", found, 0), 1);
+    EXPECT_EQ(HXWXMLUtil::FindElementByAttr(doc, "x:Row", "n", "3", found, 0), 0);
 }
 
 TEST(HXWXMLUtil, GetNameSplitsThePrefixOff) {
