@@ -78,15 +78,12 @@ I18NString BRNMessageComponents::format() const {
 
 BRNMessageFile::BRNMessageFile(const std::string& catalogue) : m_catalogue(catalogue), m_texts(findCatalogue(catalogue)) {}
 
-bool BRNMessageFile::hasMessage(uint32_t number) const {
-    return m_texts && static_cast<const Catalogue*>(m_texts)->count(number) != 0;
-}
+bool BRNMessageFile::hasMessage(uint32_t number) const { return m_texts && m_texts->count(number) != 0; }
 
 I18NString BRNMessageFile::getRawText(uint32_t number) const {
     if (!m_texts) return I18NString();
-    const auto* cat = static_cast<const Catalogue*>(m_texts);
-    auto it = cat->find(number);
-    return it == cat->end() ? I18NString() : it->second;
+    const auto it = m_texts->find(number);
+    return it == m_texts->end() ? I18NString() : it->second;
 }
 
 I18NString BRNMessageFile::substitute(const I18NString& text, const std::vector<BRNMessageParm>& parms) {

@@ -110,5 +110,5 @@ public:
 
 private:
     std::string m_catalogue;
-    const void* m_texts;  //!< the parsed catalogue, owned by the process-wide registry
+    const std::map<uint32_t, I18NString>* m_texts;  //!< owned by the process-wide registry; null when unknown
 };
