@@ -92,12 +92,11 @@ class BRNAssertError : public BRNThrowable {
 public:
     BRNAssertError(long line, const char* assertion, const char* sourceFile = "");
     I18NString getMessageText() const override;
+    //! Where the assertion failed.
+    const BRNLocation& getSite() const { return m_site; }
 
 protected:
     [[noreturn]] void raise() const override { throw *this; }
-
-public:
-    const BRNLocation& getSite() const { return m_site; }
 
 private:
     std::string m_assertion;

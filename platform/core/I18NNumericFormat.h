@@ -4,9 +4,9 @@
 //
 // The types: 0 the locale's number format; 1 its percent format; 2 the general number
 // format, the locale's number format without grouping and with as many digits as a
-// double needs to read back exactly (what the toolkit uses to write and read numbers,
-// Parts 1.107, 2.107); 3 its scientific format; 4 its currency format. Other values give
-// type 0.
+// double needs to read back exactly (what the toolkit writes and reads numbers with,
+// in result texts and format strings); 3 its scientific format; 4 its currency format.
+// Other values give type 0.
 //
 // One format may be used by several threads at once (the formatting engine's format is
 // process-wide): every operation takes the format's own lock.
