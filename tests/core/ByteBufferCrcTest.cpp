@@ -18,7 +18,6 @@ TEST(Crc32, KnownValues) {
         {"a", 0xE8B7BE43u},
         {"The quick brown fox jumps over the lazy dog", 0x414FA339u},
         {std::string(1, '\0'), 0xD202EF8Du},
-        {"[Time].[2020].[Q1]", BRNUtCrc32::crc32(0, "[Time].[2020].[Q1]", 18)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BRNUtCrc32::crc32(0, c.bytes.data(), c.bytes.size()), c.crc) << c.bytes;

@@ -150,13 +150,25 @@ TEST(Calendar, FieldsBeyondTheRangeAreRefusedAndKeepTheInstant) {
     }
 }
 
-TEST(Calendar, ExtremeTimesStayInRange) {
-    I18NCalendar cal(0, I18NLocale("en"));
-    for (double t : {1e300, -1e300, std::numeric_limits<double>::infinity(), std::nan("")}) {
-        cal.setTime(t);
-        (void)cal.getYear();
-        (void)cal.getTime();
+TEST(Calendar, ExtremeTimesStopAtTheEndsOfTheRange) {
+    // Every instant beyond an end of the calendar's range (about 5.8 million years) gives
+    // that end, never a time wrapped round to the other side.
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double sign : {1.0, -1.0}) {
+        I18NCalendar cal(0, I18NLocale("en"));
+        cal.setTime(sign * inf);
+        const double end = cal.getTime();
+        SCOPED_TRACE(testing::Message() << "end " << end);
+        EXPECT_TRUE(std::isfinite(end));
+        EXPECT_GT(sign * end, 1.8e17);
+        EXPECT_GT(sign * cal.getYear(), 5000000);
+        for (double t : {1e300, 1.9e17}) {
+            cal.setTime(sign * t);
+            EXPECT_EQ(cal.getTime(), end) << t;
+        }
     }
+    I18NCalendar cal(0, I18NLocale("en"));
     cal.setTime(std::nan(""));
+    EXPECT_EQ(cal.getTime(), 0);
     EXPECT_EQ(cal.getYear(), 1970);
 }

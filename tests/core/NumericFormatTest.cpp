@@ -263,15 +263,20 @@ TEST(NumericFormat, OneFormatServesManyThreads) {
     for (int b : bad) EXPECT_EQ(b, 0);
 }
 
-TEST(NumericFormat, HostilePatternsDoNotHurt) {
-    I18NNumericFormat f;
+TEST(NumericFormat, HostilePatternsAreTakenOrRefusedWhole) {
     const std::string longZeros(5000, '0'), longHash(20000, '#'), quotes(3000, '\'');
-    for (const std::string& p : {longZeros, longHash, quotes, std::string("*"), std::string(";"), std::string("\xC2\xA4\xC2\xA4\xC2\xA4\xC2\xA4\xC2\xA4\xC2\xA4")}) {
+    for (const std::string& p : {longZeros, longHash, quotes, std::string("*"), std::string(";"),
+                                 std::string("\xC2\xA4\xC2\xA4\xC2\xA4\xC2\xA4\xC2\xA4\xC2\xA4")}) {
+        SCOPED_TRACE(p.substr(0, 12));
+        I18NNumericFormat f;
+        f.setPattern(I18NString("0.0"));
         try {
             f.setPattern(I18NString(p));
-            (void)f.format(123.456);
+            EXPECT_NE(f.getPattern(), "0.0");
+            EXPECT_FALSE(f.format(123.456).empty());
         } catch (const I18NPatternError&) {
+            EXPECT_EQ(f.getPattern(), "0.0");
+            EXPECT_EQ(f.format(123.456), "123.5");
         }
     }
-    SUCCEED();
 }

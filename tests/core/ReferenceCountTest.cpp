@@ -69,7 +69,7 @@ TEST(ReferenceCount, ObjectNoPointerTookIsNotDeletedByTheCount) {
     const Counted copy(*p);  // a copy is a new object with its own count
     EXPECT_EQ(copy.getReferenceCount(), 0u);
     delete p;
-    EXPECT_EQ(ev.deletes, 2 - 1);
+    EXPECT_EQ(ev.deletes, 1);
 }
 
 TEST(ReferenceCount, ConvertingCopiesAndMovesKeepTheCount) {
@@ -151,12 +151,4 @@ TEST(SmartPointer, ConvertingCopiesOfElements) {
     BRNSmartPointer<OVRAElement> last = std::move(sub);
     last = nullptr;
     EXPECT_EQ(deleted, 1);
-    // An element no pointer ever took is not deleted by the count.
-    auto* loose = new Element(&deleted);
-    {
-        OVRAElement* plain = loose;
-        (void)plain;
-    }
-    EXPECT_EQ(deleted, 1);
-    delete loose;
 }
