@@ -24,6 +24,16 @@ OVRAConnection* ConnectionOf(OVRADimension* dimension) {
 //! The ordinal of `member`'s level.
 unsigned LevelOrdinal(const BRNSmartPointer<OVRAMember>& member) { return member->Level()->Ordinal(); }
 
+//! Whether the insertion of surrogate roots would change `roots`: a root below the top
+//! level, or a root equal to the one just before it.
+bool NeedsSurrogateRoots(const std::vector<BRNSmartPointer<OVRAMember>>& roots) {
+    for (size_t i = 0; i < roots.size(); ++i) {
+        if (LevelOrdinal(roots[i]) != 0) return true;
+        if (i > 0 && roots[i - 1]->IsEqual(roots[i])) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 OVRAHierarchy::OVRAHierarchy(OVRADimension* dimension, const I18NString& name, int balanced, int ragged,
@@ -221,6 +231,10 @@ BRNSmartPointer<OVRAMember> OVRAHierarchy::FindOrCreateSurrogateRoot(BRNSmartPoi
 }
 
 void OVRAHierarchy::InsertSurrogateRootMembers() {
+    // Every request of the roots comes here. A list already in shape is left alone, so that
+    // a caller walking the roots while something below asks for them again keeps a valid
+    // place, and a request costs no copy.
+    if (!NeedsSurrogateRoots(m_rootMembers)) return;
     std::vector<BRNSmartPointer<OVRAMember>> roots;
     BRN_GUARDED(roots.reserve(m_rootMembers.size()));
     for (const BRNSmartPointer<OVRAMember>& root : m_rootMembers) {

@@ -190,7 +190,10 @@ TEST(Hierarchy, SurrogateRootsHangParentlessMembersUnderFillers) {
     EXPECT_EQ(model.lines->GetRootMemberList(), (Members{food, familyFiller}));
     EXPECT_EQ(Products::Children(familyFiller), Members{groupFiller});
     EXPECT_EQ(Products::Children(groupFiller), (Members{apple, pear}));
+    const BRNSmartPointer<OVRAMember>* storage = model.lines->GetRootMemberList().data();
     EXPECT_EQ(model.lines->GetRootMemberList(), (Members{food, familyFiller})) << "asked again, nothing changes";
+    EXPECT_EQ(model.lines->GetRootMemberList().data(), storage)
+        << "a caller still walking the roots from the first request keeps a valid place";
     EXPECT_EQ(Products::Children(groupFiller).size(), 2u);
 }
 
