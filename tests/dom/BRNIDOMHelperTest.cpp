@@ -6,14 +6,9 @@
 #include <string>
 
 #include "dom/BRNIDOM.h"
+#include "support/ParsedDocument.h"
 
 namespace {
-
-BRNIDOM_Document parse(const std::string& text) {
-    BRNIDOM_Parser parser;
-    EXPECT_NE(parser.parse(text.data(), text.size()), 0) << parser.getErrorText().toUtf8();
-    return parser.getDocument();
-}
 
 // Ids say where each element stands: depth-first document order visits 1 to 6.
 const char* const kTree = "<a id='1'><b id='2'><c id='3'/></b><c id='4'/><d id='5'><c id='6'/></d></a>";
@@ -21,7 +16,7 @@ const char* const kTree = "<a id='1'><b id='2'><c id='3'/></b><c id='4'/><d id='
 }  // namespace
 
 TEST(BRNIDOMHelper, FindFirstElementInDocumentOrder) {
-    BRNIDOM_Document doc = parse(kTree);
+    BRNIDOM_Document doc = ParseDocument(kTree);
     BRNIDOM_Element root = doc.getDocumentElement();
     struct Case {
         BRNIDOM_Node from;
@@ -43,7 +38,7 @@ TEST(BRNIDOMHelper, FindFirstElementInDocumentOrder) {
 }
 
 TEST(BRNIDOMHelper, MatchesNameIgnoresAPrefixUnlessItNamesOne) {
-    BRNIDOM_Element root = parse("<r xmlns:x='urn:x'><x:Row/><Row/><Rows/></r>").getDocumentElement();
+    BRNIDOM_Element root = ParseDocument("<r xmlns:x='urn:x'><x:Row/><Row/><Rows/></r>").getDocumentElement();
     const BRNIDOM_Node prefixed = root.getFirstChild();
     const BRNIDOM_Node plain = prefixed.getNextSibling();
     const BRNIDOM_Node longer = plain.getNextSibling();
@@ -61,7 +56,7 @@ TEST(BRNIDOMHelper, MatchesNameIgnoresAPrefixUnlessItNamesOne) {
 }
 
 TEST(BRNIDOMHelper, FindChildElementLooksOneLevelDown) {
-    BRNIDOM_Element root = parse(kTree).getDocumentElement();
+    BRNIDOM_Element root = ParseDocument(kTree).getDocumentElement();
     EXPECT_EQ(BRNIDOM_Helper::findChildElement(root, "c").getAttribute("id"), "4");
     EXPECT_EQ(BRNIDOM_Helper::findChildElement(root, "d").getAttribute("id"), "5");
     EXPECT_TRUE(BRNIDOM_Helper::findChildElement(root, "a").isNull()) << "the node itself is not its child";
@@ -69,7 +64,7 @@ TEST(BRNIDOMHelper, FindChildElementLooksOneLevelDown) {
 }
 
 TEST(BRNIDOMHelper, FindElementWithinADepth) {
-    BRNIDOM_Document doc = parse(kTree);
+    BRNIDOM_Document doc = ParseDocument(kTree);
     const auto idsVisited = [&](const BRNIDOM_Node& from, unsigned depth) {
         std::string ids;
         BRNIDOM_Helper::findElement(from, depth, [&](const BRNIDOM_Element& e) {
@@ -110,14 +105,14 @@ TEST(BRNIDOMHelper, WriteEscapesAndReadsBack) {
     EXPECT_NE(xml.find("]]&gt;"), std::string::npos) << "a text cannot hold a CDATA end: " << xml;
     EXPECT_NE(xml.find("\xF0\x9F\x98\x80"), std::string::npos) << "written as UTF-8";
 
-    BRNIDOM_Document back = parse(xml);
+    BRNIDOM_Document back = ParseDocument(xml);
     EXPECT_EQ(back.getDocumentElement().getAttribute("att"), awkward);
     EXPECT_EQ(back.getDocumentElement().getTextContent(), awkward);
     EXPECT_EQ(BRNIDOM_Helper::toText(back), I18NString(xml)) << "writing is stable";
 }
 
 TEST(BRNIDOMHelper, WriteOfAnElementHasNoDeclaration) {
-    BRNIDOM_Document doc = parse("<r><x a='1'>t</x></r>");
+    BRNIDOM_Document doc = ParseDocument("<r><x a='1'>t</x></r>");
     const BRNIDOM_Element x = BRNIDOM_Helper::findFirstElement(doc, "x");
     EXPECT_EQ(BRNIDOM_Helper::toText(x), "<x a=\"1\">t</x>");
     std::ostringstream out;
@@ -127,12 +122,12 @@ TEST(BRNIDOMHelper, WriteOfAnElementHasNoDeclaration) {
 
 TEST(BRNIDOMHelper, WriteLeavesTheDocumentTypeOut) {
     // Entity texts with both kinds of quote; the written document holds them expanded.
-    BRNIDOM_Document doc = parse("<!DOCTYPE a [<!ENTITY e 'x\"y'><!ENTITY f \"p'q\">]>"
+    BRNIDOM_Document doc = ParseDocument("<!DOCTYPE a [<!ENTITY e 'x\"y'><!ENTITY f \"p'q\">]>"
                                  "<!-- before --><a t='&e;&f;'>&e;</a>");
     const std::string xml = BRNIDOM_Helper::toText(doc).toUtf8();
     EXPECT_EQ(xml.find("DOCTYPE"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<!-- before -->"), std::string::npos) << xml;
-    BRNIDOM_Element back = parse(xml).getDocumentElement();
+    BRNIDOM_Element back = ParseDocument(xml).getDocumentElement();
     EXPECT_EQ(back.getAttribute("t"), "x\"yp'q");
     EXPECT_EQ(back.getTextContent(), "x\"y");
 }

@@ -6,19 +6,10 @@
 
 #include "core/BRNThrowable.h"
 #include "dom/BRNIDOM.h"
-
-namespace {
-
-BRNIDOM_Document parse(const std::string& text) {
-    BRNIDOM_Parser parser;
-    EXPECT_NE(parser.parse(text.data(), text.size()), 0) << parser.getErrorText().toUtf8();
-    return parser.getDocument();
-}
-
-}  // namespace
+#include "support/ParsedDocument.h"
 
 TEST(BRNIDOMNode, AttributesReadSetAndRemove) {
-    BRNIDOM_Element e = parse("<e present='yes' empty=''/>").getDocumentElement();
+    BRNIDOM_Element e = ParseDocument("<e present='yes' empty=''/>").getDocumentElement();
     EXPECT_EQ(e.getAttribute("present"), "yes");
     EXPECT_TRUE(e.hasAttribute("empty"));
     EXPECT_EQ(e.getAttribute("empty"), "");
@@ -43,7 +34,7 @@ TEST(BRNIDOMNode, AttributesReadSetAndRemove) {
 }
 
 TEST(BRNIDOMNode, AttributeMap) {
-    BRNIDOM_Element e = parse("<e a='1' b='2' c='3'/>").getDocumentElement();
+    BRNIDOM_Element e = ParseDocument("<e a='1' b='2' c='3'/>").getDocumentElement();
     BRNIDOM_NamedNodeMap map = e.getAttributes();
     ASSERT_FALSE(map.isNull());
     EXPECT_EQ(map.getLength(), 3u);
@@ -58,7 +49,7 @@ TEST(BRNIDOMNode, AttributeMap) {
 }
 
 TEST(BRNIDOMNode, ChildListsAndNavigation) {
-    BRNIDOM_Document doc = parse("<r>t1<a/><!--c--><b>t2</b><![CDATA[<x>]]></r>");
+    BRNIDOM_Document doc = ParseDocument("<r>t1<a/><!--c--><b>t2</b><![CDATA[<x>]]></r>");
     BRNIDOM_Element root = doc.getDocumentElement();
     BRNIDOM_NodeList children = root.getChildNodes();
     const int types[] = {BRNIDOM_Node::TEXT_NODE, BRNIDOM_Node::ELEMENT_NODE, BRNIDOM_Node::COMMENT_NODE,
@@ -91,7 +82,7 @@ TEST(BRNIDOMNode, ChildListsAndNavigation) {
 
 TEST(BRNIDOMNode, Namespaces) {
     BRNIDOM_Element root =
-        parse("<r xmlns='urn:default' xmlns:p='urn:p'><p:x p:att='v'/><y/><z xmlns=''/></r>").getDocumentElement();
+        ParseDocument("<r xmlns='urn:default' xmlns:p='urn:p'><p:x p:att='v'/><y/><z xmlns=''/></r>").getDocumentElement();
     struct Expect {
         const char* name;
         const char* local;
@@ -126,7 +117,7 @@ TEST(BRNIDOMNode, NewDocumentsAndChanges) {
     EXPECT_EQ(root.getTextContent(), "replaced");
 
     // Nodes of another document come in by import, with their subtree when deep.
-    BRNIDOM_Element other = parse("<o a='1'><p/></o>").getDocumentElement();
+    BRNIDOM_Element other = ParseDocument("<o a='1'><p/></o>").getDocumentElement();
     BRNIDOM_Node shallow = doc.importNode(other, false);
     BRNIDOM_Node deep = doc.importNode(other, true);
     EXPECT_EQ(shallow.toElement().getAttribute("a"), "1");
@@ -146,7 +137,7 @@ TEST(BRNIDOMNode, FaultsRaiseInsteadOfCorrupting) {
     EXPECT_THROW(root.setAttribute("bad name", "v"), BRNStdExceptionError);
     EXPECT_THROW(doc.createElement("<"), BRNStdExceptionError);
     EXPECT_THROW(BRNIDOM_Document::create("1root"), BRNStdExceptionError);
-    BRNIDOM_Element foreign = parse("<f/>").getDocumentElement();
+    BRNIDOM_Element foreign = ParseDocument("<f/>").getDocumentElement();
     EXPECT_THROW(root.appendChild(foreign), BRNStdExceptionError) << "a node of another document must be imported";
     EXPECT_THROW(root.appendChild(doc), BRNStdExceptionError) << "a document cannot go below its element";
     EXPECT_EQ(root.getChildNodes().getLength(), 0u);

@@ -6,13 +6,9 @@
 
 #include "dom/BRNIDOM.h"
 #include "host/HXWXMLUtil.h"
+#include "support/ParsedDocument.h"
 
 namespace {
-BRNIDOM_Document parse(const char* text) {
-    BRNIDOM_Parser parser(0);
-    EXPECT_NE(parser.parse(text, std::char_traits<char>::length(text)), 0) << parser.getErrorText().toUtf8();
-    return parser.getDocument();
-}
 
 // Each E is one level deeper than its parent; the id attribute says where it stands.
 const char* const LEVELS = R"(<root id="root">
@@ -24,7 +20,7 @@ const char* const LEVELS = R"(<root id="root">
 }  // namespace
 
 TEST(HXWXMLUtil, FindElementByAttrLooksAtMostDepthLevelsBelow) {
-    const BRNIDOM_Element root = parse(LEVELS).getDocumentElement();
+    const BRNIDOM_Element root = ParseDocument(LEVELS).getDocumentElement();
     struct Case { const char* attr; const char* value; int depth; const char* found; };
     const Case cases[] = {
         {"id", "1a", 1, "1a"},
@@ -51,7 +47,7 @@ TEST(HXWXMLUtil, FindElementByAttrLooksAtMostDepthLevelsBelow) {
 }
 
 TEST(HXWXMLUtil, FindElementByAttrFromTheDocumentCountsTheRootAsTheFirstLevel) {
-    const BRNIDOM_Document doc = parse(LEVELS);
+    const BRNIDOM_Document doc = ParseDocument(LEVELS);
     BRNIDOM_Element found;
     EXPECT_EQ(HXWXMLUtil::FindElementByAttr(doc, "root", "id", "root", found, 1), 1);
     EXPECT_EQ(HXWXMLUtil::FindElementByAttr(doc, "E", "id", "1a", found, 1), 0);
@@ -61,7 +57,7 @@ TEST(HXWXMLUtil, FindElementByAttrFromTheDocumentCountsTheRootAsTheFirstLevel) {
 }
 
 TEST(HXWXMLUtil, NamesWithoutAPrefixMatchAnyPrefix) {
-    const BRNIDOM_Document doc = parse(R"(<x:root xmlns:x="urn:x" xmlns:y="urn:y">
+    const BRNIDOM_Document doc = ParseDocument(R"(<x:root xmlns:x="urn:x" xmlns:y="urn:y">
         <x:Row n="1"/><Row n="2"><y:Row n="3"/></Row><Rows n="4"/><x:Other n="5"/></x:root>)");
     std::vector<BRNIDOM_Element> rows;
     HXWXMLUtil::FindAllDescendantElements(doc, "Row", rows);
@@ -86,7 +82,7 @@ TEST(HXWXMLUtil, NamesWithoutAPrefixMatchAnyPrefix) {
 }
 
 TEST(HXWXMLUtil, GetNameSplitsThePrefixOff) {
-    const BRNIDOM_Element root = parse(R"(<x:root xmlns:x="urn:x"><plain/></x:root>)").getDocumentElement();
+    const BRNIDOM_Element root = ParseDocument(R"(<x:root xmlns:x="urn:x"><plain/></x:root>)").getDocumentElement();
     I18NString name = "stale", prefix = "stale";
     HXWXMLUtil::GetName(root, name, prefix);
     EXPECT_EQ(name, "root");

@@ -14,15 +14,10 @@
 #include "dom/BRNIDOM.h"
 #include "util/VOSKI18Nres.h"
 #include "util/VOSKUtils.h"
+#include "support/ParsedDocument.h"
 #include "support/TempDir.h"
 
 namespace {
-
-BRNIDOM_Document parse(const std::string& text) {
-    BRNIDOM_Parser parser;
-    EXPECT_NE(parser.parse(text.data(), text.size()), 0) << parser.getErrorText().toUtf8();
-    return parser.getDocument();
-}
 
 std::string ids(const std::vector<BRNIDOM_Element>& elements) {
     std::string out;
@@ -66,7 +61,7 @@ TEST(VOSKUtils, StartsAndEndsWith) {
 }
 
 TEST(VOSKUtils, ChildElementsByTagName) {
-    BRNIDOM_Document doc = parse(
+    BRNIDOM_Document doc = ParseDocument(
         "<r xmlns:p='urn:p' id='0'><c id='1'><c id='2'/></c>text<d id='3'/><p:c id='4'/><c id='5'/></r>");
     BRNIDOM_Element root = doc.getDocumentElement();
     std::vector<BRNIDOM_Element> found;
@@ -87,7 +82,7 @@ TEST(VOSKUtils, ChildElementsByTagName) {
 }
 
 TEST(VOSKUtils, FindFirstElementNS) {
-    BRNIDOM_Document doc = parse(
+    BRNIDOM_Document doc = ParseDocument(
         "<r xmlns:a='urn:a' xmlns:b='urn:b'><x id='1'/><b:x id='2'/><y xmlns='urn:a'><x id='3'/></y><a:x id='4'/></r>");
     struct Case {
         const char* ns;
@@ -101,7 +96,7 @@ TEST(VOSKUtils, FindFirstElementNS) {
 }
 
 TEST(VOSKUtils, FindFirstElementWithinADepth) {
-    BRNIDOM_Document doc = parse("<env id='e'><Execute id='x'><Prelude id='p'/><q:Query xmlns:q='urn:q' id='q'/></Execute></env>");
+    BRNIDOM_Document doc = ParseDocument("<env id='e'><Execute id='x'><Prelude id='p'/><q:Query xmlns:q='urn:q' id='q'/></Execute></env>");
     BRNIDOM_Element env = doc.getDocumentElement();
     struct Case {
         BRNIDOM_Node from;
@@ -163,7 +158,7 @@ TEST(VOSKUtils, NoExecuteFlag) {
     const std::string trueWord = VOSKI18Nres::getString(669).toUtf8();
     ASSERT_FALSE(valueAttr.empty());
     ASSERT_FALSE(trueWord.empty());
-    const auto request = [&](const std::string& option) { return parse("<Validate><Query/>" + option + "</Validate>"); };
+    const auto request = [&](const std::string& option) { return ParseDocument("<Validate><Query/>" + option + "</Validate>"); };
     EXPECT_EQ(VOSKUtils::GetNoExecuteFlag(request("<NoExecute " + valueAttr + "='" + trueWord + "'/>")), 1);
     EXPECT_EQ(VOSKUtils::GetNoExecuteFlag(request("<x:NoExecute xmlns:x='urn:x' " + valueAttr + "='" + trueWord + "'/>")), 1);
     EXPECT_EQ(VOSKUtils::GetNoExecuteFlag(request("<NoExecute " + valueAttr + "='no'/>")), 0);
@@ -186,39 +181,39 @@ TEST(VOSKUtils, DecodeTreeOperator) {
 
 TEST(VOSKUtils, MemberCodes) {
     std::vector<I18NString> codes = {"kept"};
-    EXPECT_EQ(VOSKUtils::GetHALNCodeConstraints(parse("<r><MemberCode>A1</MemberCode><x><MemberCode>B2</MemberCode></x>"
+    EXPECT_EQ(VOSKUtils::GetHALNCodeConstraints(ParseDocument("<r><MemberCode>A1</MemberCode><x><MemberCode>B2</MemberCode></x>"
                                                       "<MemberCode></MemberCode></r>"),
                                                 codes),
               1);
     ASSERT_EQ(codes.size(), 3u);
     EXPECT_EQ(codes[1], "A1");
     EXPECT_EQ(codes[2], "B2");
-    EXPECT_EQ(VOSKUtils::GetHALNCodeConstraints(parse("<r><MemberCode/></r>"), codes), 0) << "empty codes are none";
+    EXPECT_EQ(VOSKUtils::GetHALNCodeConstraints(ParseDocument("<r><MemberCode/></r>"), codes), 0) << "empty codes are none";
     EXPECT_EQ(codes.size(), 3u);
 }
 
 TEST(VOSKUtils, MemberSearch) {
     VOSKUtils::MemberSearchTexts texts;
     EXPECT_EQ(VOSKUtils::GetMemberSearchConstraints(
-                  parse("<r><MemberSearch text='Lon' field='caption' match='prefix' caseSensitive='false' "
+                  ParseDocument("<r><MemberSearch text='Lon' field='caption' match='prefix' caseSensitive='false' "
                         "scope='[Geo].[Europe]' limit='10'/></r>"),
                   texts),
               1);
     const char* expected[] = {"Lon", "caption", "prefix", "false", "[Geo].[Europe]", "10"};
     for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], expected[i]) << i;
 
-    EXPECT_EQ(VOSKUtils::GetMemberSearchConstraints(parse("<r><MemberSearch text='x'/></r>"), texts), 1);
+    EXPECT_EQ(VOSKUtils::GetMemberSearchConstraints(ParseDocument("<r><MemberSearch text='x'/></r>"), texts), 1);
     EXPECT_EQ(texts[VOSKUtils::SEARCH_TEXT], "x");
     EXPECT_EQ(texts[VOSKUtils::SEARCH_LIMIT], "") << "an absent attribute is the empty text";
-    EXPECT_EQ(VOSKUtils::GetMemberSearchConstraints(parse("<r><MemberSearch field='name'/></r>"), texts), 0);
+    EXPECT_EQ(VOSKUtils::GetMemberSearchConstraints(ParseDocument("<r><MemberSearch field='name'/></r>"), texts), 0);
     EXPECT_EQ(texts[VOSKUtils::SEARCH_FIELD], "") << "no search leaves no texts";
-    EXPECT_EQ(VOSKUtils::GetMemberSearchConstraints(parse("<r/>"), texts), 0);
+    EXPECT_EQ(VOSKUtils::GetMemberSearchConstraints(ParseDocument("<r/>"), texts), 0);
 }
 
 TEST(VOSKUtils, WriteNodeToFile) {
     TempDir dir;
     ASSERT_EQ(::setenv("KELVO_DUMP_DIR", dir.path().c_str(), 1), 0);
-    BRNIDOM_Document doc = parse("<request a='&amp;'><x/></request>");
+    BRNIDOM_Document doc = ParseDocument("<request a='&amp;'><x/></request>");
     const auto fileOf = [&](const char* name, long number) {
         return dir.path() / (std::string(name) + "_" + std::to_string(::getpid()) + "_" + std::to_string(number) + ".xml");
     };
