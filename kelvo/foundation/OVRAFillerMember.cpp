@@ -151,10 +151,20 @@ BRNSmartPointer<OVRALevel> OVRAFillerMember::GetLevel() {
 }
 
 void OVRAFillerMember::AddChild(BRNSmartPointer<OVRAMember> member) {
-    for (const BRNSmartPointer<OVRAMember>& child : m_children) {
-        if (child->IsEqual(member)) return;
-    }
+    // A ragged hierarchy may hang many thousands of members under one filler: looking for a
+    // repeat among all the children before each append would take quadratic time.
+    const uint32_t hash = member->GetHashIndex();
+    const auto [first, last] = m_childrenByHash.equal_range(hash);
+    for (auto child = first; child != last; ++child)
+        if (child->second->IsEqual(member)) return;
+    OVRAMember* const added = member.get();
     BRN_GUARDED(m_children.push_back(std::move(member)));
+    try {
+        BRN_GUARDED(m_childrenByHash.emplace(hash, added));
+    } catch (BRNThrowable& e) {
+        m_children.pop_back();  // both or neither
+        BRN_RETHROW(e);
+    }
 }
 
 BRNSmartPointer<OVRAMember> OVRAFillerMember::GetParent() {

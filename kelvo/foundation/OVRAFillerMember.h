@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/OVRAMember.h"
@@ -80,4 +81,7 @@ private:
     uint32_t m_levelOrdinal;
     OVRAHierarchy* m_hierarchy;  //!< not owned: the hierarchy holds the filler
     std::vector<BRNSmartPointer<OVRAMember>> m_children;
+    //! The children by their hash index: equal members hash alike, so a new child is
+    //! compared only with the children of its hash, not with all of them.
+    std::unordered_multimap<uint32_t, OVRAMember*> m_childrenByHash;
 };

@@ -23,6 +23,16 @@ struct OpenFiller : OVRAFillerMember {
     using OVRAFillerMember::OVRAFillerMember;
 };
 
+//! A member that counts the equality questions asked of all its kind.
+struct CountedMember : TreeMember {
+    using TreeMember::TreeMember;
+    int IsEqual(BRNSmartPointer<OVRAMember> other) override {
+        ++comparisons;
+        return TreeMember::IsEqual(other);
+    }
+    static inline size_t comparisons = 0;
+};
+
 std::string UniqueName(OVRAMember& member) {
     I18NString name;
     EXPECT_EQ(member.GetUniqueName(name), 1);
@@ -110,6 +120,24 @@ TEST(Fillers, HoldEachChildOnceInTheOrderAdded) {
     EXPECT_EQ(filler->HasChildren(), 1);
     filler->SharedMembers(children, tree.hierarchy);
     EXPECT_TRUE(children.empty());
+}
+
+TEST(Fillers, FindARepeatAmongManyChildrenWithoutComparingToEach) {
+    GeographyTree<> tree;
+    BRNSmartPointer<OpenFiller> filler(new OpenFiller(&tree.connection(), tree.hierarchy.get(), tree.country));
+    constexpr size_t COUNT = 2000;
+    std::vector<BRNSmartPointer<OVRAMember>> orphans;
+    for (size_t i = 0; i < COUNT; ++i)
+        orphans.emplace_back(new CountedMember(tree.hierarchy.get(), "c" + I18NString::fromInt(static_cast<int>(i)),
+                                               tree.city));
+    CountedMember::comparisons = 0;
+    for (const BRNSmartPointer<OVRAMember>& orphan : orphans) filler->AddChild(orphan);
+    for (const BRNSmartPointer<OVRAMember>& orphan : orphans) filler->AddChild(orphan);
+
+    std::vector<BRNSmartPointer<OVRAMember>> children;
+    filler->GetChildren(children, MEMBER_LIST_NO_LIMIT);
+    EXPECT_EQ(children, orphans) << "each once, in the order added";
+    EXPECT_LE(CountedMember::comparisons, 2 * COUNT) << "a few comparisons per child, not one with every other child";
 }
 
 TEST(Fillers, Texts) {
