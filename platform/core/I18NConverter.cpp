@@ -9,12 +9,9 @@
 
 #include <unicode/ucnv.h>
 
-namespace {
-bool isNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-           c == '.' || c == ':' || c == '+';
-}
+#include "core/I18NIcu.h"
 
+namespace {
 UConverter* open(const char* name) {
     UErrorCode status = U_ZERO_ERROR;
     UConverter* c = ucnv_open(name, &status);
@@ -38,12 +35,7 @@ UConverter* cloneOf(const UConverter* c) {
 }  // namespace
 
 bool I18NConverter::isAcceptableName(const char* name) {
-    if (!name || !*name) return false;
-    const size_t n = std::strlen(name);
-    if (n > static_cast<size_t>(MAX_NAME_LENGTH)) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (!isNameChar(name[i])) return false;
-    return true;
+    return i18nicu::isPlainName(name, MAX_NAME_LENGTH, "-_.:+");
 }
 
 I18NConverter::I18NConverter() : I18NConverter("UTF-8") {}

@@ -7,20 +7,8 @@
 
 #include "core/I18NIcu.h"
 
-namespace {
-bool isNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == '@' || c == '=';
-}
-}  // namespace
-
 bool I18NLocale::isAcceptableName(const char* name) {
-    if (!name || !*name) return false;
-    size_t n = std::strlen(name);
-    if (n > static_cast<size_t>(MAX_NAME_LENGTH)) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (!isNameChar(name[i])) return false;
-    return true;
+    return i18nicu::isPlainName(name, MAX_NAME_LENGTH, "_-@=");
 }
 
 I18NLocale::I18NLocale() : m_locale(icu::Locale::getRoot()), m_name("root") {}
