@@ -109,7 +109,8 @@ public:
     virtual BRNSmartPointer<OVRAHierarchy> Hierarchy() = 0;
     //! The measure a member of the measure dimension stands for; null otherwise.
     virtual OVRAMeasure* GetMeasure() = 0;
-    //! The member's key in hashes and caches: the same member always gives the same key.
+    //! The member's key in hashes and caches: the same member always gives the same key, and
+    //! members that are IsEqual give equal keys.
     virtual uint32_t GetHashIndex() = 0;
     //! The member's position in the adapter's numbering; the base has none (internal error).
     virtual unsigned GetIndex();
