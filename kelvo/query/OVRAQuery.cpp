@@ -1,6 +1,7 @@
 // The query object: its construction from the connection and the provider's configuration,
 // the request options it keeps, the collection and raising of request errors with their
-// error document, cancel and close, the program words and query elements, and the
+// error document, cancel and close, the program words and query elements, the query's
+// dimensions and hierarchies with the working lists that checks collect them in, and the
 // evaluation context.
 #include "query/OVRAQuery.h"
 
@@ -8,6 +9,7 @@
 #include "foundation/OVRAAliasTable.h"
 #include "foundation/OVRACommon.h"
 #include "foundation/OVRAConnection.h"
+#include "foundation/OVRACube.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAStringIds.h"
@@ -149,6 +151,73 @@ void OVRAQuery::ApplyOption(const BRNIDOM_Element& option) {
         QueryError(OVRAMsg::UNKNOWN_OPTION_VALUE_CODE, OVRAMsg::UnknownOptionValueMsg, "OVRAQuery::ProcessQuery()");
 }
 
+void OVRAQuery::SetCube(OVRACube* cube) {
+    m_cube = cube;
+    // Indices and sizes belong to the cube they were taken from.
+    m_hierarchyList.clear();
+    m_workingDimensions.Reset();
+    m_workingHierarchies.Reset();
+}
+
+// --- the query's dimensions and hierarchies ----------------------------------------------------------
+
+std::vector<BRNSmartPointer<OVRADimension>>& OVRAQuery::GetDimensionList() {
+    if (!m_cube) OVRA_INTERNAL_ERROR("OVRAQuery::GetDimensionList");
+    return m_cube->GetDimensionList();
+}
+
+uint32_t OVRAQuery::GetDimensionCount() { return static_cast<uint32_t>(GetDimensionList().size()); }
+
+uint32_t OVRAQuery::GetDimensionIndex(const BRNSmartPointer<OVRADimension>& dimension) { return dimension->GetIndex(); }
+
+uint32_t OVRAQuery::GetHierarchyIndex(const BRNSmartPointer<OVRAHierarchy>& hierarchy) { return hierarchy->GetIndex(); }
+
+std::vector<BRNSmartPointer<OVRAHierarchy>>& OVRAQuery::GetHierarchyList() {
+    // An empty list is made again at every call, so dimensions that get their hierarchies
+    // later are still seen; it is built aside so that a failed build leaves no part behind.
+    if (m_hierarchyList.empty()) {
+        std::vector<BRNSmartPointer<OVRAHierarchy>> list;
+        for (const BRNSmartPointer<OVRADimension>& dimension : GetDimensionList()) dimension->GetHierarchyList(list);
+        m_hierarchyList.swap(list);
+    }
+    return m_hierarchyList;
+}
+
+uint32_t OVRAQuery::GetHierarchyCount() { return static_cast<uint32_t>(GetHierarchyList().size()); }
+
+// --- working lists -------------------------------------------------------------------------------------
+
+void OVRAQuery::ClearDimensions() {
+    if (!m_workingDimensions.IsSized()) m_workingDimensions.Size(GetDimensionCount());
+    m_workingDimensions.Clear();
+}
+
+int OVRAQuery::FindDimension(const BRNSmartPointer<OVRADimension>& dimension) {
+    return m_workingDimensions.Find(GetDimensionIndex(dimension));
+}
+
+void OVRAQuery::AddDimension(const BRNSmartPointer<OVRADimension>& dimension) {
+    if (!m_workingDimensions.Add(GetDimensionIndex(dimension)))
+        OVRA_INTERNAL_ERROR("OVRAQuery::AddDimension");
+}
+
+void OVRAQuery::ClearHierarchies() {
+    if (!m_workingHierarchies.IsSized()) {
+        if (!m_cube) OVRA_INTERNAL_ERROR("OVRAQuery::ClearHierarchies");
+        m_workingHierarchies.Size(m_cube->GetHierarchyCount());
+    }
+    m_workingHierarchies.Clear();
+}
+
+int OVRAQuery::FindHierarchy(const BRNSmartPointer<OVRAHierarchy>& hierarchy) {
+    return m_workingHierarchies.Find(GetHierarchyIndex(hierarchy));
+}
+
+void OVRAQuery::AddHierarchy(const BRNSmartPointer<OVRAHierarchy>& hierarchy) {
+    if (!m_workingHierarchies.Add(GetHierarchyIndex(hierarchy)))
+        OVRA_INTERNAL_ERROR("OVRAQuery::AddHierarchy");
+}
+
 // --- errors and warnings --------------------------------------------------------------------------------
 
 void OVRAQuery::QueryError(long code, unsigned long messageNumber, const char* catalogue, const char* operationName,
@@ -262,6 +331,12 @@ void OVRAQuery::PushQueryDomain(BRNSmartPointer<OVRAMember> member) {
 void OVRAQuery::PopQueryDomains(unsigned n) {
     if (n > m_domainStack.size()) OVRA_INTERNAL_ERROR("OVRAQuery::PopQueryDomains");
     m_domainStack.resize(m_domainStack.size() - n);
+}
+
+BRNSmartPointer<OVRAMember> OVRAQuery::GetMeasureMemberFromContext() {
+    for (auto it = m_domainStack.rbegin(); it != m_domainStack.rend(); ++it)
+        if ((*it)->Dimension()->IsMeasure()) return *it;
+    return nullptr;
 }
 
 int OVRAQuery::DomainStackHasTag(unsigned n) const {

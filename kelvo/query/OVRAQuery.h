@@ -22,11 +22,14 @@
 #include "core/I18NNumericFormat.h"
 #include "core/I18NString.h"
 #include "dom/BRNIDOM.h"
+#include "foundation/OVRADimension.h"
 #include "foundation/OVRAElement.h"
+#include "foundation/OVRAHierarchy.h"
 #include "foundation/OVRAMember.h"
 #include "host/HXWQuery.h"
 #include "query/OVRAProgram.h"
 #include "query/OVRAQueryCacheData.h"
+#include "query/OVRAWorkingList.h"
 
 class I18NCollator;
 class OVRAAliasTable;
@@ -72,8 +75,9 @@ public:
     const BRNIDOM_Node& GetRequest() const { return m_request; }
     //! The cube the request names; null until the request is read.
     OVRACube* GetCube() const { return m_cube; }
-    //! Sets the cube of the request (the adapter's; the query does not own it).
-    void SetCube(OVRACube* cube) { m_cube = cube; }
+    //! Sets the cube of the request (the adapter's; the query does not own it). What the
+    //! query knew of the previous cube's dimensions and hierarchies is forgotten.
+    void SetCube(OVRACube* cube);
     //! The user-locale text of the last request; the connection's run locale follows it while
     //! the query is current.
     const I18NString& GetUserLocale() const { return m_userLocale; }
@@ -85,6 +89,37 @@ public:
     const I18NNumericFormat& GetNumericFormat() const { return m_numericFormat; }
     //! The alias table of the query, made by the connection; owned by the query.
     OVRAAliasTable* GetAliasTable() const { return m_aliasTable.get(); }
+
+    // --- the query's dimensions and hierarchies ------------------------------------------------
+    //! The dimensions of the query's cube, in cube order; the internal error without a cube.
+    virtual std::vector<BRNSmartPointer<OVRADimension>>& GetDimensionList();
+    //! The number of dimensions of the query's cube.
+    virtual uint32_t GetDimensionCount();
+    //! The position of `dimension` among the query's dimensions.
+    virtual uint32_t GetDimensionIndex(const BRNSmartPointer<OVRADimension>& dimension);
+    //! The position of `hierarchy` among all hierarchies of the query's cube.
+    virtual uint32_t GetHierarchyIndex(const BRNSmartPointer<OVRAHierarchy>& hierarchy);
+    //! Every hierarchy of the query's dimensions, dimension by dimension, each in its
+    //! dimension's order; made on the first call that finds it empty.
+    std::vector<BRNSmartPointer<OVRAHierarchy>>& GetHierarchyList();
+    //! The size of GetHierarchyList.
+    uint32_t GetHierarchyCount();
+
+    // --- working lists: one check at a time collects the dimensions or hierarchies it has met ----
+    //! Empties the working dimension list, sizing it for the cube's dimensions on first use.
+    void ClearDimensions();
+    //! 1 when `dimension` is in the working dimension list, else 0.
+    int FindDimension(const BRNSmartPointer<OVRADimension>& dimension);
+    //! Appends `dimension` to the working dimension list; more entries than the cube has
+    //! dimensions, or no ClearDimensions first, is the internal error.
+    void AddDimension(const BRNSmartPointer<OVRADimension>& dimension);
+    //! Empties the working hierarchy list, sizing it for the cube's hierarchies on first use.
+    void ClearHierarchies();
+    //! 1 when `hierarchy` is in the working hierarchy list, else 0.
+    int FindHierarchy(const BRNSmartPointer<OVRAHierarchy>& hierarchy);
+    //! Appends `hierarchy` to the working hierarchy list; more entries than the cube has
+    //! hierarchies, or no ClearHierarchies first, is the internal error.
+    void AddHierarchy(const BRNSmartPointer<OVRAHierarchy>& hierarchy);
 
     // --- configuration, read once when the query is made ----------------------------------------
     //! The greatest size of member lists and tuple lists.
@@ -154,6 +189,9 @@ public:
     void PopQueryDomains(unsigned n);
     //! 1 when one of the top `n` members answers a non-zero tag; `n` beyond the context is the internal error.
     int DomainStackHasTag(unsigned n) const;
+    //! The innermost member of the evaluation context that belongs to the measure dimension;
+    //! empty when the context holds none.
+    BRNSmartPointer<OVRAMember> GetMeasureMemberFromContext();
     //! The evaluation context, innermost member last.
     const std::vector<BRNSmartPointer<OVRAMember>>& GetDomainStack() const { return m_domainStack; }
     //! The query's set-cache data, which learns of the member lists built while the query is current.
@@ -210,6 +248,9 @@ private:
     BRNIDOM_Node m_request;
     std::unique_ptr<OVRAAliasTable> m_aliasTable;
     std::vector<BRNSmartPointer<OVRAMember>> m_domainStack;
+    OVRAWorkingList m_workingDimensions;
+    OVRAWorkingList m_workingHierarchies;
+    std::vector<BRNSmartPointer<OVRAHierarchy>> m_hierarchyList;
     OVRAQueryCacheData m_cacheData;
     uint32_t m_invalidMemberSeen = 0;
     uint32_t m_zeroCheckSuppressFlags = 0;
