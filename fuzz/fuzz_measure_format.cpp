@@ -13,6 +13,7 @@
 
 #include "dom/BRNIDOM.h"
 #include "formatting/OVRAFormatCache.h"
+#include "formatting/OVRAFormatService.h"
 #include "formatting/OVRAMeasureFormatParser.h"
 #include "foundation/OVRACommon.h"
 #include "foundation/OVRAStringIds.h"
@@ -109,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const TRZLogEntry& entry : sink->entries()) {
         if (entry.text.find(unreadable) != 0) continue;
         check(entry.text.find(u'\n') < 0 && entry.text.find(u'\r') < 0);
-        check(entry.text.length() <= unreadable.length() + OVRAMeasureFormatParser::MAX_LOGGED_LENGTH + 4);
+        check(entry.text.length() <= unreadable.length() + OVRAFormat::FormattingService::MAX_LOGGED_LENGTH + 4);
     }
     return 0;
 }
