@@ -13,6 +13,7 @@
 
 #include "core/BRNThrowable.h"
 #include "formatting/OVRAFormatService.h"
+#include "foundation/OVRAConnection.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAStringIds.h"
 #include "host/TRZLogger.h"
@@ -134,6 +135,7 @@ void OVRACommon::Terminate() {
     BRNSmartPointer<TRZLogger> released[3];
     std::map<uint32_t, OVRAFormattingServiceEntry> services;
     bool unmatched = false;
+    uint32_t liveConnections = 0;
     {
         BRNThreadGuard guard(m_OVRADefaultPropertiesLocker);
         // A Terminate without its Initialize owns no registration to end: it changes nothing.
@@ -142,6 +144,7 @@ void OVRACommon::Terminate() {
             if (--m_OVRACommonRefCount == 0) deleteDefaultProperties(m_OVRADefaultPropertyVector);
             VOSKUtilTerminate(UTIL_CLIENT_NAME);
             if (m_OVRACommonRefCount == 0) {
+                liveConnections = OVRAConnection::LiveCount();
                 {
                     BRNThreadGuard registry(m_formattingServiceMapLocker);
                     services.swap(m_formattingServiceMap);
@@ -157,6 +160,11 @@ void OVRACommon::Terminate() {
         BRNSmartPointer<TRZLogger> perf = fetchLogger(PERF_LOGGER_NAME);
         if (perf->isOn()) perf->log("WARNING: OVRACommon::Terminate without a matching OVRACommon::Initialize");
     }
+    // A pooled connection that outlives the toolkit points at a formatting service just
+    // deleted: the host must hear of it.
+    if (liveConnections > 0 && released[0]->isOn())
+        released[0]->log("WARNING: OVRACommon::Terminate: " + I18NString::fromInt(static_cast<long long>(liveConnections)) +
+                         " connection(s) still alive; they must not connect or format again");
 }
 
 OVRADefaultProperty* OVRACommon::GetDefaultProperty(unsigned int index) {

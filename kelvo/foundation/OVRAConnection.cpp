@@ -19,6 +19,8 @@ namespace {
 const I18NString& Text(uint32_t id) { return VOSKI18Nres::getString(id); }
 }  // namespace
 
+std::atomic<uint32_t> OVRAConnection::m_liveConnections{0};
+
 // --- construction and teardown -------------------------------------------------------------
 
 OVRAConnection::OVRAConnection(const I18NString& providerName, const I18NString& text)
@@ -28,6 +30,8 @@ OVRAConnection::OVRAConnection(const I18NString& providerName, const I18NString&
         m_stringSet.AddString(Text(OVRAStr::StringSetText1)) != 1 ||
         m_stringSet.AddString(Text(OVRAStr::StringSetText2)) != 2)
         OVRA_INTERNAL_ERROR("OVRAConnection::OVRAConnection");
+    // Counted last: a constructor that throws has made no connection.
+    m_liveConnections.fetch_add(1, std::memory_order_relaxed);
 }
 
 OVRAConnection::~OVRAConnection() {
@@ -44,6 +48,7 @@ OVRAConnection::~OVRAConnection() {
     m_oneResult = nullptr;
     m_ownedObjects.clear();
     ReleaseStringPool();
+    m_liveConnections.fetch_sub(1, std::memory_order_relaxed);
     // The default cube, the formatting service and the current queries are not ours.
 }
 

@@ -13,6 +13,7 @@
 // takes a lock. Pooled strings (OVRAString) and queries must not outlive their connection.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -76,6 +77,9 @@ public:
     OVRAConnection(const I18NString& providerName, const I18NString& text);
     //! Releases everything the connection owns; never throws.
     ~OVRAConnection() override;
+    //! How many connections exist in the process now (the last Terminate reports any left,
+    //! since they still point at the formatting services it deletes).
+    static uint32_t LiveCount() { return m_liveConnections.load(std::memory_order_relaxed); }
 
     // --- factories --------------------------------------------------------------------
     //! A new alias table on this connection, owned by the caller (each query keeps one).
@@ -266,4 +270,7 @@ private:
     int m_skipMemberWarnings = 1;
     int m_cancelSupportedForGoto = 1;
     int m_cancelSupportedForGotoRead = 0;
+
+    //! Connections made on any thread and not yet destroyed.
+    static std::atomic<uint32_t> m_liveConnections;
 };

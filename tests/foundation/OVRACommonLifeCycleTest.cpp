@@ -16,6 +16,7 @@
 #include "host/HXException.h"
 #include "host/TRZLogger.h"
 #include "query/OVRAOperationTables.h"
+#include "support/TestConnection.h"
 #include "util/VOSKI18Nres.h"
 #include "util/VOSKUtilInit.h"
 
@@ -155,6 +156,27 @@ TEST_F(LifeCycle, DefaultPropertyTable) {
               OVRAMsg::INTERNAL_ERROR_CODE);
     EXPECT_EQ(operation, "OVRACommon::GetDefaultProperty");
     OVRACommon::Terminate();
+}
+
+TEST_F(LifeCycle, LastTerminateReportsConnectionsStillAlive) {
+    auto sink = std::make_shared<TRZMemoryLogSink>();
+    TRZLog::setSink("VOSK", "DataQuery.Perf", sink);
+    OVRACommon::Initialize();
+    OVRACommon::Initialize();
+    auto connection = std::make_unique<TestConnection>();
+    OVRACommon::Terminate();
+    EXPECT_TRUE(sink->entries().empty()) << "only the last Terminate deletes what connections use";
+    OVRACommon::Terminate();
+    ASSERT_EQ(sink->entries().size(), 1u);
+    const std::string text = sink->entries()[0].text.toUtf8();
+    EXPECT_NE(text.find("1 connection(s) still alive"), std::string::npos) << text;
+
+    // Once the connection is gone, a full cycle reports nothing.
+    connection.reset();
+    OVRACommon::Initialize();
+    OVRACommon::Terminate();
+    EXPECT_EQ(sink->entries().size(), 1u);
+    TRZLog::setSink("VOSK", "DataQuery.Perf", nullptr);
 }
 
 TEST_F(LifeCycle, OperationTablesAreRebuiltAfterAFullTerminate) {
