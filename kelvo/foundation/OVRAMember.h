@@ -330,7 +330,9 @@ protected:
 
         OVRAMember& m_anchor;
         bool m_forward;
-        unsigned m_climb = 0;  //!< distance of the next ancestor to climb to; 0 when not climbing
+        //! The anchor's line: the ancestor (or the anchor) whose parent the next climb lists
+        //! the children of; empty when the walk climbs no further.
+        BRNSmartPointer<OVRAMember> m_line;
         std::vector<Frame> m_frames;
     };
 

@@ -185,12 +185,13 @@ OVRAMember::PlaceWalk::PlaceWalk(OVRAMember& anchor, bool forward) : m_anchor(an
 
 void OVRAMember::PlaceWalk::StartAbove(unsigned distance) {
     m_frames.clear();
-    m_climb = distance;
+    m_line = m_anchor.GetAncestor(distance - 1);
+    if (!m_line) OVRA_INTERNAL_ERROR(m_forward ? "OVRAMember::FindNextMember" : "OVRAMember::FindPreviousMember");
 }
 
 void OVRAMember::PlaceWalk::StartBelow(const BRNSmartPointer<OVRAMember>& member) {
     m_frames.clear();
-    m_climb = 0;
+    m_line = nullptr;
     Descend(member);
 }
 
@@ -203,18 +204,20 @@ void OVRAMember::PlaceWalk::Descend(const BRNSmartPointer<OVRAMember>& member) {
 
 bool OVRAMember::PlaceWalk::Climb() {
     const char* operation = m_forward ? "OVRAMember::FindNextMember" : "OVRAMember::FindPreviousMember";
-    BRNSmartPointer<OVRAMember> above = m_anchor.GetAncestor(m_climb);
-    BRNSmartPointer<OVRAMember> line = m_anchor.GetAncestor(m_climb - 1);
-    if (!above || !line) OVRA_INTERNAL_ERROR(operation);
+    // One step up from the last climb, not a new climb from the anchor: a walk to the top of
+    // a deep parent-child hierarchy takes as many steps as it is deep, not their square.
+    BRNSmartPointer<OVRAMember> line = m_line;
+    m_line = nullptr;
+    BRNSmartPointer<OVRAMember> above = line->IsValid() ? line->GetParent() : line;
+    if (!above) OVRA_INTERNAL_ERROR(operation);
     Frame frame;
     if (above->IsValid()) {
         above->GetChildren(frame.members, MEMBER_LIST_NO_LIMIT);
         if (frame.members.empty()) OVRA_INTERNAL_ERROR(operation);
-        ++m_climb;
+        m_line = above;
     } else {
         // Above the roots: only a multi-root hierarchy has more to offer, its other roots.
         // Once the line itself is off the hierarchy there is nothing left at all.
-        m_climb = 0;
         BRNSmartPointer<OVRAHierarchy> hierarchy = m_anchor.Hierarchy();
         if (!hierarchy->IsMultiRoot() || !line->IsValid()) return false;
         frame.members = hierarchy->GetRootMemberList();
@@ -242,7 +245,7 @@ BRNSmartPointer<OVRAMember> OVRAMember::PlaceWalk::Next() {
             if (m_anchor.IsSameLevelOrDepth(candidate)) return candidate;
             Descend(candidate);
         }
-        if (m_climb == 0 || !Climb()) return nullptr;
+        if (!m_line || !Climb()) return nullptr;
     }
 }
 

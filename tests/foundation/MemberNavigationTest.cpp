@@ -9,6 +9,8 @@
 #include "foundation/MemberNavigationFixture.h"
 #include "foundation/OVRAHierarchy.h"
 #include "foundation/OVRALevel.h"
+#include "support/CubeModelDoubles.h"
+#include "support/MemberDoubles.h"
 
 using namespace navtest;
 
@@ -319,4 +321,31 @@ TEST(MemberNavigation, PlaceholdersStayWhereTheyAreWithoutAReport) {
     // The other way round, a range to a placeholder is empty too.
     c.T("2024")->RangeSet(list, null);
     EXPECT_TRUE(list.empty());
+}
+
+namespace {
+//! An adapter member that counts the parents asked of all its kind.
+struct ParentCountingMember : TreeMember {
+    using TreeMember::TreeMember;
+    BRNSmartPointer<OVRAMember> GetParent() override {
+        ++parentsAsked;
+        return TreeMember::GetParent();
+    }
+    static inline size_t parentsAsked = 0;
+};
+}  // namespace
+
+TEST(MemberNavigation, NextMemberClimbsADeepHierarchyOneStepAtATime) {
+    CubeModel model;
+    auto hierarchy = model.AddHierarchy(model.AddDimension("Staff"), "Reports", 1);
+    constexpr size_t DEPTH = 300;
+    BRNSmartPointer<ParentCountingMember> root(new ParentCountingMember(hierarchy.get(), "n0"));
+    hierarchy->AddRootMember(root);
+    BRNSmartPointer<ParentCountingMember> leaf = root;
+    for (size_t i = 1; i <= DEPTH; ++i)
+        leaf = leaf->AddChild<ParentCountingMember>("n" + I18NString::fromInt(static_cast<int>(i)));
+
+    ParentCountingMember::parentsAsked = 0;
+    EXPECT_FALSE(leaf->NextMember(1)->IsValid()) << "the only member at its depth";
+    EXPECT_LE(ParentCountingMember::parentsAsked, 2 * DEPTH) << "each ancestor asked once, not once per climb";
 }
