@@ -13,6 +13,7 @@
 
 #include "core/I18NCollator.h"
 #include "core/I18NLocale.h"
+#include "foundation/OVRACommon.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAMessages.h"
@@ -25,11 +26,6 @@ namespace {
 
 //! Numbers closer than this are equal.
 constexpr double EQUALITY_TOLERANCE = 1e-8;
-
-template <class T>
-int Order(T a, T b) {
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
 
 int CompareNumbers(double a, double b) {
     // NaN (only an adapter's number can be one) sorts after every number and equal to
@@ -74,7 +70,7 @@ int CollateTexts(OVRAConnection* connection, const I18NString& a, const I18NStri
     if (!connection) OVRA_INTERNAL_ERROR("OVRAStringResult::Compare");
     const OVRAQuery* query = connection->GetQuery();
     const int32_t order = query ? query->Collate(a, b) : RunLocaleCollator(*connection).compare(a, b);
-    return Order(order, 0);
+    return (order > 0) - (order < 0);
 }
 
 //! Whether `x` is a whole number, or so close to one that the difference is the error of
@@ -95,7 +91,7 @@ int OVRAResult::Compare(const BRNSmartPointer<OVRAResult>& other, int nullsAsVal
     if (leftError || rightError) {
         if (!leftError) return -1;
         if (!rightError) return 1;
-        return Order(GetState(), right.GetState());
+        return OVRACommon::Compare(GetState(), right.GetState());
     }
     const int leftMissing = IsMissing(), rightMissing = right.IsMissing();
     if (leftMissing && rightMissing) return 0;

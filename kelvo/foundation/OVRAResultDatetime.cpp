@@ -5,18 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/OVRACommon.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAResult.h"
-
-namespace {
-
-//! -1, 0 or 1 as `a` is below, equal to or above `b`.
-template <class T>
-int Order(T a, T b) {
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-}  // namespace
 
 // --- time ------------------------------------------------------------------------------------
 
@@ -48,10 +39,10 @@ int OVRATimeResult::Compare(const BRNSmartPointer<OVRATimeResult>& other) {
 }
 
 int OVRATimeResult::Compare(const BRNTime2& a, const BRNTime2& b) {
-    if (int order = Order(a.hour, b.hour)) return order;
-    if (int order = Order(a.minute, b.minute)) return order;
-    if (int order = Order(a.second, b.second)) return order;
-    return Order(a.fraction, b.fraction);
+    if (int order = OVRACommon::Compare(a.hour, b.hour)) return order;
+    if (int order = OVRACommon::Compare(a.minute, b.minute)) return order;
+    if (int order = OVRACommon::Compare(a.second, b.second)) return order;
+    return OVRACommon::Compare(a.fraction, b.fraction);
 }
 
 // --- day-time interval ---------------------------------------------------------------------------
@@ -187,13 +178,12 @@ int OVRADatetimeResult::Compare(const BRNSmartPointer<OVRADatetimeResult>& other
 }
 
 int OVRADatetimeResult::Compare(const BRNTimestamp2& a, const BRNTimestamp2& b) {
-    if (int order = Order(a.year, b.year)) return order;
-    if (int order = Order(a.month, b.month)) return order;
-    if (int order = Order(a.day, b.day)) return order;
-    if (int order = Order(a.hour, b.hour)) return order;
-    if (int order = Order(a.minute, b.minute)) return order;
-    if (int order = Order(a.second, b.second)) return order;
-    return Order(a.fraction, b.fraction);
+    if (int order = OVRACommon::Compare(a.year, b.year)) return order;
+    if (int order = OVRACommon::Compare(a.month, b.month)) return order;
+    if (int order = OVRACommon::Compare(a.day, b.day)) return order;
+    // The time of day orders as a time does.
+    return OVRATimeResult::Compare(BRNTime2{a.hour, a.minute, a.second, a.fraction},
+                                   BRNTime2{b.hour, b.minute, b.second, b.fraction});
 }
 
 // --- year-month interval ------------------------------------------------------------------------------
