@@ -86,14 +86,16 @@ void OVRANumericResult::GetValue(int& value, int& scale) {
 double OVRANumericResult::GetValue() {
     if (GetState() != RESULT_OK) return 0.0;
     if (m_representation == DOUBLE) return m_double == 0.0 ? 0.0 : m_double;
-    // 0 stays 0 whatever the scale (0 times an overflowed power would be NaN).
-    if (m_value == 0) return 0.0;
-    // Powers of ten by repeated multiplication, so that a number reads as the same double
-    // wherever it is read; the loop stops once the power has overflowed.
-    const long long steps = m_scale < 0 ? -static_cast<long long>(m_scale) : m_scale;
+    return Scaled(m_value, m_scale);
+}
+
+double OVRANumericResult::Scaled(double digits, long long scale) {
+    // 0 times an overflowed power would be NaN.
+    if (digits == 0.0) return 0.0;
+    const long long steps = scale < 0 ? -scale : scale;
     double power = 1.0;
     for (long long i = 0; i < steps && std::isfinite(power); ++i) power *= 10.0;
-    return m_scale > 0 ? m_value / power : m_value * power;
+    return scale > 0 ? digits / power : digits * power;
 }
 
 BRNSmartPointer<OVRANumericResult> OVRANumericResult::DeepCopy() {

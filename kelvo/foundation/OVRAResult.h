@@ -211,6 +211,10 @@ public:
     static int TextToNumeric(const I18NString& text, int& representation, double& number, int& value, int& scale);
 
 private:
+    //! `digits` / 10^scale, the power made by repeated multiplication so that a number
+    //! reads as the same double wherever it is read; 0 stays 0 whatever the scale.
+    static double Scaled(double digits, long long scale);
+
     Representation_e m_representation;
     int m_value = 0;
     int m_scale = 0;

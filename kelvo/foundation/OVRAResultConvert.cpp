@@ -22,13 +22,6 @@ int DigitValue(char16_t c) {
     return c - u'0';
 }
 
-//! 10^n for n >= 0 by repeated multiplication, as numeric results compute their powers.
-double PowerOfTen(long long n) {
-    double power = 1.0;
-    for (long long i = 0; i < n && std::isfinite(power); ++i) power *= 10.0;
-    return power;
-}
-
 //! Fraction digits a number keeps; later ones are dropped.
 constexpr long long MAX_FRACTION_DIGITS = 8;
 //! The largest exponent read: beyond it every double has overflowed or underflowed.
@@ -86,7 +79,7 @@ int OVRANumericResult::TextToNumeric(const I18NString& text, int& representation
     if (i < n) return 0;
 
     // The double uses the scale as counted, before the integer form trims it.
-    double result = counted > 0 ? magnitude / PowerOfTen(counted) : magnitude * PowerOfTen(-counted);
+    double result = Scaled(magnitude, counted);
     // A number no double holds (too many digits, overflow, or underflow to 0) is no number.
     if (!std::isfinite(result) || (result == 0.0 && magnitude != 0.0)) return 0;
     if (negative) result = -result;
