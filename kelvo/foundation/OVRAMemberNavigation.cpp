@@ -326,15 +326,20 @@ BRNSmartPointer<OVRAMember> OVRAMember::FindCousin(BRNSmartPointer<OVRAMember> a
         SkippableWarning(OVRAMsg::COUSIN_DEPTH_CODE, OVRAMsg::CousinDepthMsg, 0, "OVRAMember::FindCousin");
         return Hierarchy()->NullMember();
     }
+    // This member's line up to the ancestor d steps up, each of them asked for once: asking
+    // for each ancestor by its distance would climb again at every depth.
+    MemberList line{BRNSmartPointer<OVRAMember>(this)};
+    for (int64_t k = 0; k < d; ++k) {
+        BRNSmartPointer<OVRAMember> above = line.back()->GetParent();
+        if (!above->IsValid()) OVRA_INTERNAL_ERROR("OVRAMember::FindCousin");
+        BRN_GUARDED(line.push_back(above));
+    }
     BRNSmartPointer<OVRAMember> cousin = anchor;
     for (; d > 0; --d) {
         // Where this member's line turns at this depth, the cousin's line turns the same way.
-        BRNSmartPointer<OVRAMember> above = GetAncestor(static_cast<unsigned>(d));
-        BRNSmartPointer<OVRAMember> line = GetAncestor(static_cast<unsigned>(d - 1));
-        if (!above->IsValid() || !line->IsValid()) OVRA_INTERNAL_ERROR("OVRAMember::FindCousin");
         MemberList lineSiblings;
-        above->GetChildren(lineSiblings, MEMBER_LIST_NO_LIMIT);
-        const size_t i = IndexIn(lineSiblings, line);
+        line[static_cast<size_t>(d)]->GetChildren(lineSiblings, MEMBER_LIST_NO_LIMIT);
+        const size_t i = IndexIn(lineSiblings, line[static_cast<size_t>(d - 1)]);
         if (i == lineSiblings.size()) OVRA_INTERNAL_ERROR("OVRAMember::FindCousin");
         MemberList children;
         cousin->GetChildren(children, MEMBER_LIST_NO_LIMIT);

@@ -333,19 +333,33 @@ struct ParentCountingMember : TreeMember {
     }
     static inline size_t parentsAsked = 0;
 };
+
+//! A parent-child hierarchy that is one line of DEPTH members below its root.
+struct DeepChain {
+    static constexpr size_t DEPTH = 300;
+    DeepChain() : hierarchy(model.AddHierarchy(model.AddDimension("Staff"), "Reports", 1)) {
+        root = new ParentCountingMember(hierarchy.get(), "n0");
+        hierarchy->AddRootMember(root);
+        leaf = root;
+        for (size_t i = 1; i <= DEPTH; ++i)
+            leaf = leaf->AddChild<ParentCountingMember>("n" + I18NString::fromInt(static_cast<int>(i)));
+    }
+    CubeModel model;
+    BRNSmartPointer<HierarchyDouble> hierarchy;
+    BRNSmartPointer<ParentCountingMember> root, leaf;
+};
 }  // namespace
 
 TEST(MemberNavigation, NextMemberClimbsADeepHierarchyOneStepAtATime) {
-    CubeModel model;
-    auto hierarchy = model.AddHierarchy(model.AddDimension("Staff"), "Reports", 1);
-    constexpr size_t DEPTH = 300;
-    BRNSmartPointer<ParentCountingMember> root(new ParentCountingMember(hierarchy.get(), "n0"));
-    hierarchy->AddRootMember(root);
-    BRNSmartPointer<ParentCountingMember> leaf = root;
-    for (size_t i = 1; i <= DEPTH; ++i)
-        leaf = leaf->AddChild<ParentCountingMember>("n" + I18NString::fromInt(static_cast<int>(i)));
-
+    DeepChain chain;
     ParentCountingMember::parentsAsked = 0;
-    EXPECT_FALSE(leaf->NextMember(1)->IsValid()) << "the only member at its depth";
-    EXPECT_LE(ParentCountingMember::parentsAsked, 2 * DEPTH) << "each ancestor asked once, not once per climb";
+    EXPECT_FALSE(chain.leaf->NextMember(1)->IsValid()) << "the only member at its depth";
+    EXPECT_LE(ParentCountingMember::parentsAsked, 2 * DeepChain::DEPTH) << "each ancestor asked once, not once per climb";
+}
+
+TEST(MemberNavigation, CousinClimbsADeepHierarchyOnce) {
+    DeepChain chain;
+    ParentCountingMember::parentsAsked = 0;
+    EXPECT_EQ(chain.leaf->Cousin(chain.root), chain.leaf) << "the one line from the root down";
+    EXPECT_LE(ParentCountingMember::parentsAsked, 2 * DeepChain::DEPTH) << "each ancestor asked once, not once per depth";
 }
