@@ -1,3 +1,5 @@
+// The element base: the typed views that an element of another kind does not answer.
+// Each kind overrides its own view; asking any other is a broken invariant.
 #include "foundation/OVRAElement.h"
 
 #include "foundation/OVRAInternalError.h"

@@ -1,3 +1,5 @@
+// The internal error that reports a broken invariant, and the source name it carries:
+// the path from the library's folder, so that messages read the same on every machine.
 #include "foundation/OVRAInternalError.h"
 
 #include <cstring>

@@ -63,20 +63,20 @@ protected:
     //! An operand of the tables: a state ("null", "n/a", "err", "/0", "ovf"), a text in
     //! quotes, a date, datetime, dt (day-time) or ym interval or time, a scaled integer
     //! "i<n>", or a double; numbers carry the general number format.
-    Ptr Make(const std::string& spec) {
-        if (spec == "null") return connection.NullResult();
-        if (spec == "n/a") return connection.VoidResult();
-        if (spec == "err") return connection.ErrorResult();
-        if (spec == "/0") return connection.DivByZeroResult();
-        if (spec == "ovf") return connection.OverflowResult();
-        if (spec.front() == '\'') return new OVRAStringResult(&connection, spec.substr(1, spec.size() - 2));
-        if (spec == "date") return new OVRADateResult(&connection, 20180101);
-        if (spec == "datetime") return new OVRADatetimeResult(&connection, 20180101.5, BRNDB_DATETIME);
-        if (spec == "dt") return new OVRADTIntervalResult(&connection, 1.5);
-        if (spec == "ym") return new OVRAYMIntervalResult(&connection, 1, 2);
-        if (spec == "time") return new OVRATimeResult(&connection, 101010);
-        Ptr number = spec.front() == 'i' ? new OVRANumericResult(&connection, std::stoi(spec.substr(1)), 0)
-                                         : new OVRANumericResult(&connection, std::stod(spec));
+    Ptr Make(const std::string& what) {
+        if (what == "null") return connection.NullResult();
+        if (what == "n/a") return connection.VoidResult();
+        if (what == "err") return connection.ErrorResult();
+        if (what == "/0") return connection.DivByZeroResult();
+        if (what == "ovf") return connection.OverflowResult();
+        if (what.front() == '\'') return new OVRAStringResult(&connection, what.substr(1, what.size() - 2));
+        if (what == "date") return new OVRADateResult(&connection, 20180101);
+        if (what == "datetime") return new OVRADatetimeResult(&connection, 20180101.5, BRNDB_DATETIME);
+        if (what == "dt") return new OVRADTIntervalResult(&connection, 1.5);
+        if (what == "ym") return new OVRAYMIntervalResult(&connection, 1, 2);
+        if (what == "time") return new OVRATimeResult(&connection, 101010);
+        Ptr number = what.front() == 'i' ? new OVRANumericResult(&connection, std::stoi(what.substr(1)), 0)
+                                         : new OVRANumericResult(&connection, std::stod(what));
         number->SetPropertySetId(OVRAFormatCache::GENERAL_FORMAT_PROPERTY_SET_ID);
         return number;
     }
