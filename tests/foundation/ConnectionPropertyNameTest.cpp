@@ -11,6 +11,7 @@
 #include "foundation/OVRAProperty.h"
 #include "foundation/OVRAStringIds.h"
 #include "host/HXException.h"
+#include "support/RaisedError.h"
 #include "support/TestConnection.h"
 #include "util/VOSKI18Nres.h"
 
@@ -45,17 +46,6 @@ class ParsePropertyName : public ::testing::Test {
 protected:
     void SetUp() override { OVRACommon::Initialize(); }
     void TearDown() override { OVRACommon::Terminate(); }
-
-    //! The code of the host exception `body` raises; 0 when it raises none.
-    template <class Body>
-    static long RaisedCode(Body body) {
-        try {
-            body();
-        } catch (const HXException& e) {
-            return e.getErrorCode();
-        }
-        return 0;
-    }
 };
 }  // namespace
 
@@ -72,7 +62,7 @@ TEST_F(ParsePropertyName, WithoutACubeNothingIsFoundAndTheNameIsReported) {
         SCOPED_TRACE(name);
         PropertyConnection connection;
         // No query: the report is raised at once.
-        EXPECT_EQ(RaisedCode([&] { connection.ParsePropertyName(name, 0); }), OVRAMsg::UNRESOLVED_NAME_CODE);
+        EXPECT_EQ(RaisedBy([&] { connection.ParsePropertyName(name, 0); }).code, OVRAMsg::UNRESOLVED_NAME_CODE);
 
         // A query that collects its errors records the report, and the answer is null.
         TestQuery query(&connection);

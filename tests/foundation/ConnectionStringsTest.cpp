@@ -3,30 +3,20 @@
 // string set hands out dense ids from the three presets on.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "support/RaisedError.h"
 #include "support/TestConnection.h"
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAString.h"
 #include "foundation/OVRAStringIds.h"
 #include "foundation/OVRAStringSet.h"
-#include "host/HXException.h"
 #include "util/VOSKI18Nres.h"
 
 namespace {
 const I18NString& Text(uint32_t id) { return VOSKI18Nres::getString(id); }
-
-long ErrorCodeOf(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const HXException& e) {
-        return e.getErrorCode();
-    }
-    return 0;
-}
 }  // namespace
 
 TEST(StringSet, IdsAreDenseInOrderOfFirstInsertion) {
@@ -71,7 +61,7 @@ TEST(StringSet, FindAnswersWhetherFoundNotJustTheId) {
 TEST(StringSet, AnIdItNeverHandedOutIsTheInternalError) {
     OVRAStringSet set;
     set.AddString("only");
-    EXPECT_EQ(ErrorCodeOf([&] { set.GetString(1); }), OVRAMsg::INTERNAL_ERROR_CODE);
+    EXPECT_EQ(RaisedBy([&] { set.GetString(1); }).code, OVRAMsg::INTERNAL_ERROR_CODE);
 }
 
 TEST(StringSet, SizeEstimateGrowsWithTheTexts) {
@@ -146,8 +136,8 @@ TEST(ConnectionStrings, BytesAreConvertedWithTheConnectionsConverter) {
 
 TEST(ConnectionStrings, NullInputsAreTheInternalError) {
     TestConnection connection;
-    EXPECT_EQ(ErrorCodeOf([] { OVRAString s(nullptr); }), OVRAMsg::INTERNAL_ERROR_CODE);
+    EXPECT_EQ(RaisedBy([] { OVRAString s(nullptr); }).code, OVRAMsg::INTERNAL_ERROR_CODE);
     OVRAString s(&connection, "kept");
-    EXPECT_EQ(ErrorCodeOf([&] { s = static_cast<const char*>(nullptr); }), OVRAMsg::INTERNAL_ERROR_CODE);
+    EXPECT_EQ(RaisedBy([&] { s = static_cast<const char*>(nullptr); }).code, OVRAMsg::INTERNAL_ERROR_CODE);
     EXPECT_EQ(s.str(), "kept");
 }

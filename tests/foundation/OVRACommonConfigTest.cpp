@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <climits>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,9 +15,9 @@
 #include "foundation/OVRACommon.h"
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAStringIds.h"
-#include "host/HXException.h"
 #include "host/HXWConfiguration.h"
 #include "host/HXWDispatcher.h"
+#include "support/RaisedError.h"
 #include "support/TestConnection.h"
 #include "util/VOSKI18Nres.h"
 
@@ -166,19 +165,11 @@ TEST_F(Configuration, ConnectionsReadUnderTheirProviderName) {
     EXPECT_EQ(OVRACommon::GetConfigBoolean(&sales, "Text"), 0);
     EXPECT_EQ(OVRACommon::GetConfigBooleanWithDefault(&sales, "Missing", 1), 1);
 
-    const auto raises = [](const std::function<void()>& body) {
-        try {
-            body();
-        } catch (const HXException& e) {
-            return e.getErrorCode();
-        }
-        return 0L;
-    };
     OVRAConnection* none = nullptr;
-    EXPECT_EQ(raises([&] { OVRACommon::GetConfigParameter(none, "Text", value); }), OVRAMsg::INTERNAL_ERROR_CODE);
-    EXPECT_EQ(raises([&] { OVRACommon::GetConfigParameter(none, "Rules", "locale", "path", "de", value); }),
+    EXPECT_EQ(RaisedBy([&] { OVRACommon::GetConfigParameter(none, "Text", value); }).code, OVRAMsg::INTERNAL_ERROR_CODE);
+    EXPECT_EQ(RaisedBy([&] { OVRACommon::GetConfigParameter(none, "Rules", "locale", "path", "de", value); }).code,
               OVRAMsg::INTERNAL_ERROR_CODE);
-    EXPECT_EQ(raises([&] { OVRACommon::GetConfigInt(none, "Text"); }), OVRAMsg::INTERNAL_ERROR_CODE);
+    EXPECT_EQ(RaisedBy([&] { OVRACommon::GetConfigInt(none, "Text"); }).code, OVRAMsg::INTERNAL_ERROR_CODE);
 }
 
 TEST_F(Configuration, KeyedLookupDoesNotDependOnTheProcessLocale) {

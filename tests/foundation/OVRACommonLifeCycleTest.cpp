@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -13,9 +12,9 @@
 #include "foundation/OVRACommon.h"
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAStringIds.h"
-#include "host/HXException.h"
 #include "host/TRZLogger.h"
 #include "query/OVRAOperationTables.h"
+#include "support/RaisedError.h"
 #include "support/TestConnection.h"
 #include "util/VOSKI18Nres.h"
 #include "util/VOSKUtilInit.h"
@@ -37,16 +36,6 @@ protected:
         return TRZLog::getLogger("VOSK", name, 1)->getReferenceCount() - 1;
     }
 };
-
-long internalErrorCode(const std::function<void()>& body, std::string* operation = nullptr) {
-    try {
-        body();
-    } catch (const HXException& e) {
-        if (operation && !e.getBackTrace().empty()) *operation = e.getBackTrace().front().operation;
-        return e.getErrorCode();
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -74,7 +63,7 @@ TEST_F(LifeCycle, StateLivesFromFirstInitializeToLastTerminate) {
     EXPECT_TRUE(OVRACommon::GetPerfLogger().isNull());
     EXPECT_TRUE(OVRACommon::GetFormatLogger().isNull());
     for (const char* name : loggers) EXPECT_EQ(loggerReferences(name), 0u) << name;
-    EXPECT_EQ(internalErrorCode([] { OVRACommon::GetDefaultProperty(0u); }), OVRAMsg::INTERNAL_ERROR_CODE);
+    EXPECT_EQ(RaisedBy([] { OVRACommon::GetDefaultProperty(0u); }).code, OVRAMsg::INTERNAL_ERROR_CODE);
 
     // The toolkit starts again from nothing.
     OVRACommon::Initialize();
@@ -151,10 +140,9 @@ TEST_F(LifeCycle, DefaultPropertyTable) {
     EXPECT_EQ(OVRACommon::GetDefaultPropertyIndex(BRNDBDatatype(6)), 14u);
     EXPECT_EQ(OVRACommon::GetDefaultPropertyIndex(BRNDBDatatype(7)), 15u) << "no property: the table's size";
     EXPECT_EQ(OVRACommon::GetDefaultProperty(I18NString("no such property")), nullptr);
-    std::string operation;
-    EXPECT_EQ(internalErrorCode([] { OVRACommon::GetDefaultProperty(15u); }, &operation),
-              OVRAMsg::INTERNAL_ERROR_CODE);
-    EXPECT_EQ(operation, "OVRACommon::GetDefaultProperty");
+    const Raised raised = RaisedBy([] { OVRACommon::GetDefaultProperty(15u); });
+    EXPECT_EQ(raised.code, OVRAMsg::INTERNAL_ERROR_CODE);
+    EXPECT_EQ(raised.operation, "OVRACommon::GetDefaultProperty");
     OVRACommon::Terminate();
 }
 

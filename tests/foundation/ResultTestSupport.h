@@ -9,6 +9,7 @@
 #include "core/BRNThrowable.h"
 #include "dom/BRNIDOM.h"
 #include "foundation/OVRAStringIds.h"
+#include "support/RaisedError.h"
 #include "support/TestConnection.h"
 #include "util/VOSKI18Nres.h"
 
@@ -33,21 +34,7 @@ public:
     }
 };
 
-//! What a call raised: the code and the operation of the raise (0 and empty when nothing).
-struct Raised {
-    long code = 0;
-    std::string operation;
-};
-
-template <class F>
-Raised RaisedBy(F&& call) {
-    try {
-        call();
-    } catch (const BRNThrowable& e) {
-        const auto& trace = e.getBackTrace();
-        return {e.getErrorCode(), trace.empty() ? std::string() : trace.front().operation};
-    }
-    return {};
-}
+using ::Raised;
+using ::RaisedBy;
 
 }  // namespace resulttest
