@@ -73,11 +73,10 @@ int CollateTexts(OVRAConnection* connection, const I18NString& a, const I18NStri
     return (order > 0) - (order < 0);
 }
 
-//! Whether `x` is a whole number, or so close to one that the difference is the error of
-//! scaling by a power of ten (1.1 * 100 is 110.00000000000001).
-bool IsNearlyWhole(double x, double& whole) {
+//! Whether `x` is a whole number, or within `tolerance` (relative) of one.
+bool IsNearlyWhole(double x, double tolerance, double& whole) {
     whole = std::nearbyint(x);
-    return std::fabs(x - whole) <= 4 * DBL_EPSILON * std::fabs(x);
+    return std::fabs(x - whole) <= tolerance * std::fabs(x);
 }
 
 }  // namespace
@@ -183,12 +182,14 @@ int OVRAResult::Round(double value, double digits, double bias, double& output) 
     const bool down = digits < 0.0;
     double x = down ? value / power : value * power;
     if (!std::isfinite(x)) return 0;
+    // Scaling may move a value an ulp off the whole number it stands for (1.1 * 100 is
+    // 110.00000000000001), or off the half-way one (2.675 * 100 is 267.49999999999997, and
+    // the bias then lands an ulp below the whole number). A value not scaled is exact.
+    const double tolerance = power == 1.0 ? 0.0 : 4 * DBL_EPSILON;
     double whole;
-    if (!IsNearlyWhole(x, whole)) {
+    if (!IsNearlyWhole(x, tolerance, whole)) {
         x += x < 0.0 ? -bias : bias;
-        // A value half-way on paper may sit an ulp below the half after scaling (2.675 * 100
-        // is 267.49999999999997); the bias then lands an ulp below the whole number.
-        if (!IsNearlyWhole(x, whole)) whole = x > 0.0 ? std::floor(x) : std::ceil(x);
+        if (!IsNearlyWhole(x, tolerance, whole)) whole = x > 0.0 ? std::floor(x) : std::ceil(x);
     }
     output = down ? whole * power : whole / power;
     return 1;
