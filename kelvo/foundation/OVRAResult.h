@@ -245,6 +245,12 @@ public:
     //! Compares hour, minute, second, then the fraction.
     static int Compare(const BRNTime2& a, const BRNTime2& b);
 
+    //! Milliseconds in a day.
+    static constexpr long long MS_PER_DAY = 86400000;
+    //! The time of day `ms` milliseconds (0 to MS_PER_DAY - 1) after midnight, the
+    //! fraction in milliseconds.
+    static BRNTime2 TimeOfDay(long long ms);
+
 private:
     BRNTime2 m_time;
 };

@@ -29,8 +29,6 @@ constexpr long long MAX_EXPONENT = 400;
 //! The magnitude from which a number is a double rather than a scaled integer.
 constexpr double INTEGER_LIMIT = 2147483648.0;
 
-constexpr long long MS_PER_DAY = 86400000;
-
 }  // namespace
 
 // --- numbers ---------------------------------------------------------------------------------
@@ -161,16 +159,16 @@ int OVRADatetimeResult::FloatToDatetime(double datetime, BRNTimestamp2& timestam
 
     // The time of day in whole milliseconds: floors of the double step by step would turn
     // an exact hour into 0:59:59.999. A fraction that rounds to the next day stays on this one.
-    long long ms = std::min(std::llround((datetime - whole) * static_cast<double>(MS_PER_DAY)), MS_PER_DAY - 1);
+    constexpr long long MS_PER_DAY = OVRATimeResult::MS_PER_DAY;
+    const BRNTime2 time = OVRATimeResult::TimeOfDay(
+        std::min(std::llround((datetime - whole) * static_cast<double>(MS_PER_DAY)), MS_PER_DAY - 1));
     timestamp.year = static_cast<uint16_t>(year);
     timestamp.month = static_cast<uint8_t>(month - 1);
     timestamp.day = static_cast<uint8_t>(day);
-    timestamp.hour = static_cast<uint8_t>(ms / 3600000);
-    ms %= 3600000;
-    timestamp.minute = static_cast<uint8_t>(ms / 60000);
-    ms %= 60000;
-    timestamp.second = static_cast<uint8_t>(ms / 1000);
-    timestamp.fraction = static_cast<uint32_t>(ms % 1000);
+    timestamp.hour = time.hour;
+    timestamp.minute = time.minute;
+    timestamp.second = time.second;
+    timestamp.fraction = time.fraction;
     return 1;
 }
 

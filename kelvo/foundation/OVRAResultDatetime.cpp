@@ -38,6 +38,15 @@ int OVRATimeResult::Compare(const BRNSmartPointer<OVRATimeResult>& other) {
     return Compare(m_time, other->m_time);
 }
 
+BRNTime2 OVRATimeResult::TimeOfDay(long long ms) {
+    BRNTime2 time;
+    time.hour = static_cast<uint8_t>(ms / 3600000);
+    time.minute = static_cast<uint8_t>(ms / 60000 % 60);
+    time.second = static_cast<uint8_t>(ms / 1000 % 60);
+    time.fraction = static_cast<uint32_t>(ms % 1000);
+    return time;
+}
+
 int OVRATimeResult::Compare(const BRNTime2& a, const BRNTime2& b) {
     if (int order = OVRACommon::Compare(a.hour, b.hour)) return order;
     if (int order = OVRACommon::Compare(a.minute, b.minute)) return order;
@@ -60,17 +69,10 @@ void OVRADTIntervalResult::GetValue(VKDTInterval& interval) {
     if (!(magnitude < MAX_DAYS)) return;
     // Split whole milliseconds, not the double step by step: floors of a double turn an
     // exact hour (1/24 day) into 0:59:59.999.
-    constexpr long long MS_PER_DAY = 86400000;
-    long long ms = std::llround(magnitude * static_cast<double>(MS_PER_DAY));
-    int fields[5];
-    fields[0] = static_cast<int>(ms / MS_PER_DAY);
-    ms %= MS_PER_DAY;
-    fields[1] = static_cast<int>(ms / 3600000);
-    ms %= 3600000;
-    fields[2] = static_cast<int>(ms / 60000);
-    ms %= 60000;
-    fields[3] = static_cast<int>(ms / 1000);
-    fields[4] = static_cast<int>(ms % 1000);
+    const long long ms = std::llround(magnitude * static_cast<double>(OVRATimeResult::MS_PER_DAY));
+    const BRNTime2 time = OVRATimeResult::TimeOfDay(ms % OVRATimeResult::MS_PER_DAY);
+    int fields[5] = {static_cast<int>(ms / OVRATimeResult::MS_PER_DAY), time.hour, time.minute, time.second,
+                     static_cast<int>(time.fraction)};
     // A negative interval carries its sign on its first field that is not 0.
     if (days < 0.0) {
         for (int& field : fields) {
