@@ -197,6 +197,33 @@ double ValueOf(const Ptr& result) { return result->NumericPtr()->GetValue(); }
 //! The text a string result holds.
 const I18NString& TextOf(const Ptr& result) { return result->StringPtr()->GetText(); }
 
+//! A function of one number and its domain: arguments below `low` or above `high` are
+//! outside it.
+struct NumberFunction {
+    double (*apply)(double);
+    double low;
+    double high;
+};
+
+//! The functions of the actions TANH to ABS, in action order.
+constexpr NumberFunction NUMBER_FUNCTIONS[] = {
+    {[](double v) { return std::tanh(v); }, -INFINITY, INFINITY},
+    {[](double v) { return std::cosh(v); }, -INFINITY, INFINITY},
+    {[](double v) { return std::sinh(v); }, -INFINITY, INFINITY},
+    {[](double v) { return std::tan(v); }, -INFINITY, INFINITY},
+    {[](double v) { return std::cos(v); }, -INFINITY, INFINITY},
+    {[](double v) { return std::sin(v); }, -INFINITY, INFINITY},
+    {[](double v) { return std::atan(v); }, -INFINITY, INFINITY},
+    {[](double v) { return std::acos(v); }, -1.0, 1.0},
+    {[](double v) { return std::asin(v); }, -1.0, 1.0},
+    {[](double v) { return std::log10(v); }, 0.0, INFINITY},
+    {[](double v) { return std::log(v); }, 0.0, INFINITY},
+    {[](double v) { return std::exp(v); }, -INFINITY, INFINITY},
+    {[](double v) { return std::sqrt(v); }, 0.0, INFINITY},
+    {[](double v) { return std::fabs(v); }, -INFINITY, INFINITY},
+};
+static_assert(std::size(NUMBER_FUNCTIONS) == ABS - TANH + 1);
+
 //! The runs of one operator's actions on the connection of its operands.
 class ActionRunner {
 public:
@@ -216,10 +243,10 @@ private:
     //! A new number 1 or 0 (never the shared ones, which the format step must not change).
     Ptr Truth(bool value) const { return BRN_GUARDED(new OVRANumericResult(m_connection, value ? 1 : 0, 0)); }
     Ptr Text(const I18NString& text) const { return BRN_GUARDED(new OVRAStringResult(m_connection, text)); }
-    //! A function of one number whose arguments below `low` or above `high` are outside its domain.
-    Ptr Function(double (*function)(double), double value, double low = -INFINITY, double high = INFINITY) const {
-        if (value < low || value > high) return m_connection->ErrorResult();
-        return Number(function(value));
+    //! The function applied to `value`; the error result outside its domain.
+    Ptr Function(const NumberFunction& function, double value) const {
+        if (value < function.low || value > function.high) return m_connection->ErrorResult();
+        return Number(function.apply(value));
     }
     //! Rounds the value below by the digits popped from the top.
     void Round(OperandStack& stack, double bias);
@@ -268,20 +295,10 @@ void ActionRunner::Run(uint32_t action, OperandStack& stack) {
             stack.Top() = BRN_GUARDED(new OVRADTIntervalResult(m_connection, ValueOf(stack.Top())));
             return;
         case TO_YM_INTERVAL: stack.Top() = m_connection->ErrorResult(); return;
-        case TANH: stack.Top() = Function([](double v) { return std::tanh(v); }, ValueOf(stack.Top())); return;
-        case COSH: stack.Top() = Function([](double v) { return std::cosh(v); }, ValueOf(stack.Top())); return;
-        case SINH: stack.Top() = Function([](double v) { return std::sinh(v); }, ValueOf(stack.Top())); return;
-        case TAN: stack.Top() = Function([](double v) { return std::tan(v); }, ValueOf(stack.Top())); return;
-        case COS: stack.Top() = Function([](double v) { return std::cos(v); }, ValueOf(stack.Top())); return;
-        case SIN: stack.Top() = Function([](double v) { return std::sin(v); }, ValueOf(stack.Top())); return;
-        case ATAN: stack.Top() = Function([](double v) { return std::atan(v); }, ValueOf(stack.Top())); return;
-        case ACOS: stack.Top() = Function([](double v) { return std::acos(v); }, ValueOf(stack.Top()), -1.0, 1.0); return;
-        case ASIN: stack.Top() = Function([](double v) { return std::asin(v); }, ValueOf(stack.Top()), -1.0, 1.0); return;
-        case LOG10: stack.Top() = Function([](double v) { return std::log10(v); }, ValueOf(stack.Top()), 0.0); return;
-        case LN: stack.Top() = Function([](double v) { return std::log(v); }, ValueOf(stack.Top()), 0.0); return;
-        case EXP: stack.Top() = Function([](double v) { return std::exp(v); }, ValueOf(stack.Top())); return;
-        case SQRT: stack.Top() = Function([](double v) { return std::sqrt(v); }, ValueOf(stack.Top()), 0.0); return;
-        case ABS: stack.Top() = Function([](double v) { return std::fabs(v); }, ValueOf(stack.Top())); return;
+        case TANH: case COSH: case SINH: case TAN: case COS: case SIN: case ATAN:
+        case ACOS: case ASIN: case LOG10: case LN: case EXP: case SQRT: case ABS:
+            stack.Top() = Function(NUMBER_FUNCTIONS[action - TANH], ValueOf(stack.Top()));
+            return;
         case ROUND: Round(stack, 0.5); return;
         case ROUND_UP: Round(stack, 1.0); return;
         case ROUND_DOWN: Round(stack, 0.0); return;
