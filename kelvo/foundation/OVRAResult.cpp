@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/BRNThrowable.h"
+#include "foundation/OVRAConnection.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAStringIds.h"
 #include "util/VOSKI18Nres.h"
@@ -18,6 +19,11 @@ OVRAResult::OVRAResult(OVRAConnection* connection) : OVRAElement(connection), m_
 
 void OVRAResult::SetPropertySetId(uint32_t id) {
     if (GetState() == RESULT_OK) m_propertySetId = id;
+}
+
+uint32_t OVRAResult::GetFormat() {
+    if (!m_connection) OVRA_INTERNAL_ERROR("OVRAResult::GetFormat");
+    return m_connection->GetFormatCache().GetFormatStringId(m_propertySetId);
 }
 
 void OVRAResult::CopyAttributes(const BRNSmartPointer<OVRAResult>& other) {

@@ -86,6 +86,8 @@ public:
     uint32_t GetPropertySetId() const { return m_propertySetId; }
     //! Sets the format property set; a result without a value keeps its own.
     void SetPropertySetId(uint32_t id);
+    //! The id, in the connection's string set, of the format description of the result's set.
+    uint32_t GetFormat();
     //! Gives `other` this result's format property set (when `other` has a value).
     void CopyAttributes(const BRNSmartPointer<OVRAResult>& other);
 

@@ -9,6 +9,7 @@
 
 #include "dom/BRNIDOM.h"
 #include "formatting/FormattingFixture.h"
+#include "foundation/OVRAResult.h"
 
 namespace {
 
@@ -176,4 +177,15 @@ TEST_F(FormatCacheTest, DumpsShowOutsideTextsOnTheirOwnLineAndBounded) {
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0], "Property set id 4:\ncurrencySymbol = a\\nb\\rc\nformatType = currencyFormat\n"
                          "unitOfMeasure = " + std::string(200, 'v') + "...\n");
+}
+
+TEST_F(FormatCacheTest, AResultAnswersTheDescriptionOfItsOwnSet) {
+    BRNSmartPointer<OVRAResult> value(new OVRANumericResult(&connection, 2.5));
+    value->SetPropertySetId(OVRAFormatCache::GENERAL_FORMAT_PROPERTY_SET_ID);
+    EXPECT_EQ(connection.GetStringSet().GetString(value->GetFormat()).toUtf8(),
+              R"(<FormatString><numberFormat decimalSize="0" useGrouping="false" xml:lang="en_US"/></FormatString>)");
+    // A result without a value keeps the empty set, whose description is empty.
+    BRNSmartPointer<OVRAResult> null = connection.NullResult();
+    null->SetPropertySetId(OVRAFormatCache::GENERAL_FORMAT_PROPERTY_SET_ID);
+    EXPECT_EQ(connection.GetStringSet().GetString(null->GetFormat()).toUtf8(), "");
 }
