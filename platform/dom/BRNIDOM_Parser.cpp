@@ -97,6 +97,7 @@ public:
     //! Why the document is refused; null while nothing read so far refuses it.
     const char* refusal() {
         if (m_declaresAttributes) return "the document type declares attributes";
+        if (m_reservedPrefix) return "an element name has the reserved prefix 'xmlns'";
         const DOMDocument* doc = getDocument();
         if (doc && XMLString::equals(doc->getXmlVersion(), XMLUni::fgVersion1_1)) return "XML 1.1 is not read";
         return nullptr;
@@ -106,6 +107,9 @@ public:
                       const RefVectorOf<XMLAttr>& attributes, const XMLSize_t count, const bool isEmpty,
                       const bool isRoot) override {
         if (++m_depth > m_deepest) m_deepest = m_depth;
+        // Namespaces forbid it, but Xerces takes it, and the writer would then bind the
+        // prefix in a way no parser reads back.
+        if (prefix && XMLString::equals(prefix, XMLUni::fgXMLNSString)) m_reservedPrefix = true;
         // For an empty element the base calls endElement itself, which counts back down.
         XercesDOMParser::startElement(decl, uriId, prefix, attributes, count, isEmpty, isRoot);
     }
@@ -120,6 +124,7 @@ private:
     unsigned m_depth = 0;
     unsigned m_deepest = 0;
     bool m_declaresAttributes = false;
+    bool m_reservedPrefix = false;
 };
 
 void configure(XercesDOMParser& parser, SecurityManager& security, RefusingEntityResolver& resolver,

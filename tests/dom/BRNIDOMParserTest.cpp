@@ -89,6 +89,9 @@ TEST(BRNIDOMParser, ParsesFromMemoryOrRefuses) {
         {"defaulted attributes copied into every element", defaultedAttributes(), false},
         {"XML 1.1", "<?xml version='1.1'?><a/>", false},
         {"XML 1.1 control character", "<?xml version='1.1'?><a b='&#x1;'>&#x1;</a>", false},
+        {"element with the reserved prefix xmlns", "<r><xmlns:d/></r>", false},
+        {"element with the reserved prefix xmlns, found by fuzzing",
+         "<p:r xmlns:p='urn:p' xmlns:q='ur;:q' q:a='1'><xmlns:d xmlns=''/></p:r>", false},
         {"too deep", nested(BRNIDOM_Parser::MAX_ELEMENT_DEPTH + 1), false},
         {"far too deep", nested(200000), false},
     };
