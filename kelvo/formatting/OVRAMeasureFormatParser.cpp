@@ -163,6 +163,23 @@ private:
     BRNSmartPointer<FormatPropertyValueList> m_set;
 };
 
+//! Sets an ICU-style pattern on the format; false when ICU refuses it (the format is unchanged).
+bool TakesPattern(I18NNumericFormat& format, const I18NString& pattern) {
+    try {
+        format.setPattern(pattern);
+    } catch (const I18NPatternError&) {
+        return false;
+    }
+    return true;
+}
+
+//! A pattern that writes a group separator asks for grouping, with the format's separator.
+void AddGrouping(SetBuilder& set, const I18NString& pattern, const I18NNumericFormat& format) {
+    if (!Contains(pattern, ",")) return;
+    set.Boolean(OVRAStr::UseGroupingProperty, 1);
+    set.Text(OVRAStr::GroupDelimiterProperty, format.getGroupingSeparator());
+}
+
 }  // namespace
 
 // --- the parse cache ---------------------------------------------------------------------------------
@@ -348,11 +365,7 @@ uint32_t OVRAMeasureFormatParser::ParseFormatICUNumeric(const I18NString& patter
     I18NLocale locale;
     connection.GetRunLocale(locale);
     I18NNumericFormat numbers(locale, 2);
-    try {
-        numbers.setPattern(pattern);
-    } catch (const I18NPatternError&) {
-        return OVRAFormatCache::EMPTY_PROPERTY_SET_ID;
-    }
+    if (!TakesPattern(numbers, pattern)) return OVRAFormatCache::EMPTY_PROPERTY_SET_ID;
     if (numbers.getPercentLocation() == I18NNumericFormat::NO_PERCENT) {
         set.Text(OVRAStr::FormatTypeProperty, Word(OVRAStr::NumberFormatWord));
         if (Contains(pattern, Word(OVRAStr::ExponentMark))) set.Boolean(OVRAStr::UseScientificProperty, 1);
@@ -362,10 +375,7 @@ uint32_t OVRAMeasureFormatParser::ParseFormatICUNumeric(const I18NString& patter
     const int32_t decimals = numbers.getMaximumFractionDigits();
     set.Number(OVRAStr::DecimalSizeProperty, decimals);
     if (decimals > 0) set.Text(OVRAStr::DecimalDelimiterProperty, numbers.getDecimalSeparator());
-    if (Contains(pattern, ",")) {
-        set.Boolean(OVRAStr::UseGroupingProperty, 1);
-        set.Text(OVRAStr::GroupDelimiterProperty, numbers.getGroupingSeparator());
-    }
+    AddGrouping(set, pattern, numbers);
     return CachePropertySetId(key, set.Register(connection));
 }
 
@@ -380,11 +390,7 @@ uint32_t OVRAMeasureFormatParser::ParseFormatICUCurrency(const I18NString& patte
     I18NLocale locale;
     connection.GetRunLocale(locale);
     I18NNumericFormat money(locale, 0);
-    try {
-        money.setPattern(pattern);
-    } catch (const I18NPatternError&) {
-        return OVRAFormatCache::EMPTY_PROPERTY_SET_ID;
-    }
+    if (!TakesPattern(money, pattern)) return OVRAFormatCache::EMPTY_PROPERTY_SET_ID;
     // With the placeholder the currency decides the decimals, whatever digits the pattern
     // writes (as ICU reads a currency pattern); without it the currency only gives the
     // symbol, so it is set once the pattern's decimals are read.
@@ -401,9 +407,6 @@ uint32_t OVRAMeasureFormatParser::ParseFormatICUCurrency(const I18NString& patte
     if (!placeholder) money.setCurrency(code);
     set.Text(OVRAStr::PatternCurrencySymbolProperty, money.getCurrencySymbol());
     set.Text(OVRAStr::CurrencyCodeProperty, code);
-    if (Contains(pattern, ",")) {
-        set.Boolean(OVRAStr::UseGroupingProperty, 1);
-        set.Text(OVRAStr::GroupDelimiterProperty, money.getGroupingSeparator());
-    }
+    AddGrouping(set, pattern, money);
     return CachePropertySetId(key, set.Register(connection));
 }
