@@ -70,8 +70,9 @@ public:
     //! Moves `position` to the first set bit at or after it and gives 1; when there is none
     //! it ends at the size and gives 0. A position at or beyond the size stays and gives 0.
     virtual int Next(uint32_t& position) const;
-    //! The first set position at or after `position`; such a bit must exist.
-    virtual uint32_t Next(uint32_t position) const;
+    //! The first set position at or after `position`; such a bit must exist. It takes a
+    //! constant so that a variable that is not const picks the form above, which moves it.
+    virtual uint32_t Next(const uint32_t& position) const;
     //! n = 0: `position` itself; else the position of the n-th set bit strictly after it.
     virtual uint32_t Skip(uint32_t n, uint32_t position) const;
     //! The position of the set bit of 0-based rank `rank` among the set bits.
