@@ -23,6 +23,20 @@ constexpr uint32_t DIRECT_COUNT_BITS = 1024;
 //! Words a forward `Skip` scans before it asks the directory.
 constexpr uint32_t LOCAL_SKIP_WORDS = 4;
 
+//! The position of the n-th (1-based) set bit of a word that has at least n: the byte that
+//! holds it by the byte counts, then the bit inside the byte.
+uint32_t NthSetBit(uint32_t word, uint32_t n) {
+    uint32_t base = 0;
+    uint32_t byte = word & 0xFFu;
+    for (uint32_t count = OVRAFlags::CountWdBits(byte); n > count; count = OVRAFlags::CountWdBits(byte)) {
+        n -= count;
+        base += 8;
+        byte = (word >> base) & 0xFFu;
+    }
+    while (--n) byte &= byte - 1;  // drop the lower set bits of the byte
+    return base + static_cast<uint32_t>(std::countr_zero(byte));
+}
+
 const OVRAFlags& Checked(const BRNSmartPointer<OVRAFlags>& flags, const char* operation) {
     if (!flags) OVRA_INTERNAL_ERROR(operation);
     return *flags;
@@ -202,7 +216,7 @@ uint32_t OVRAFlags::Skip(uint32_t n, uint32_t position) const {
     uint32_t bits = m_words[w] & ~LowMask(start % WORD_BITS);
     for (uint32_t scanned = 0;; ++scanned) {
         const uint32_t count = CountWdBits(bits);
-        if (n <= count) return w * WORD_BITS + FindNthBit(bits, n);
+        if (n <= count) return w * WORD_BITS + NthSetBit(bits, n);
         n -= count;
         if (++w == m_words.size()) OVRA_INTERNAL_ERROR("OVRAFlags::Skip");
         if (scanned == LOCAL_SKIP_WORDS) break;
@@ -253,7 +267,7 @@ uint32_t OVRAFlags::SelectRank(uint32_t rank) const {
     uint32_t remaining = rank - m_blockRanks[block];
     for (uint32_t w = block * BLOCK_WORDS; w < m_words.size(); ++w) {
         const uint32_t count = CountWdBits(m_words[w]);
-        if (remaining < count) return w * WORD_BITS + FindNthBit(m_words[w], remaining + 1);
+        if (remaining < count) return w * WORD_BITS + NthSetBit(m_words[w], remaining + 1);
         remaining -= count;
     }
     return m_size;  // not reached while the count and the words agree
@@ -318,19 +332,9 @@ BRNSmartPointer<OVRAFlags> OVRAFlags::MergeFlags(uint32_t newOffset, const BRNSm
     return merged;
 }
 
-uint32_t OVRAFlags::CountWdBits(uint32_t word) { return static_cast<uint32_t>(std::popcount(word)); }
-
 uint32_t OVRAFlags::FindNthBit(uint32_t word, uint32_t n) {
     if (n == 0 || n > CountWdBits(word)) OVRA_INTERNAL_ERROR("OVRAFlags::FindNthBit");
-    uint32_t base = 0;
-    uint32_t byte = word & 0xFFu;
-    for (uint32_t count = CountWdBits(byte); n > count; count = CountWdBits(byte)) {
-        n -= count;
-        base += 8;
-        byte = (word >> base) & 0xFFu;
-    }
-    while (--n) byte &= byte - 1;  // drop the lower set bits of the byte
-    return base + static_cast<uint32_t>(std::countr_zero(byte));
+    return NthSetBit(word, n);
 }
 
 void OVRAFlags::Dump() const {

@@ -16,6 +16,7 @@
 // Every position or run outside the size is the internal error.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -87,8 +88,11 @@ public:
     static BRNSmartPointer<OVRAFlags> MergeFlags(uint32_t newOffset, const BRNSmartPointer<OVRAFlags>& newFlags,
                                                  uint32_t oldOffset, const BRNSmartPointer<OVRAFlags>& oldFlags,
                                                  uint32_t& offsetOut);
-    //! The set bits of a word.
-    static uint32_t CountWdBits(uint32_t word);
+    //! The set bits of a word: the byte table's entries of its four bytes.
+    static uint32_t CountWdBits(uint32_t word) {
+        return BYTE_BITS[word & 0xFFu] + BYTE_BITS[(word >> 8) & 0xFFu] + BYTE_BITS[(word >> 16) & 0xFFu] +
+               BYTE_BITS[word >> 24];
+    }
     //! The position (0 to 31) of the n-th (1-based) set bit of a word; fewer set bits is the
     //! internal error.
     static uint32_t FindNthBit(uint32_t word, uint32_t n);
@@ -98,6 +102,12 @@ public:
     void Dump() const;
 
 private:
+    //! Entry b: the set bits of the byte b.
+    static constexpr std::array<uint8_t, 256> BYTE_BITS = [] {
+        std::array<uint8_t, 256> table{};
+        for (unsigned b = 1; b < 256; ++b) table[b] = static_cast<uint8_t>((b & 1u) + table[b / 2]);
+        return table;
+    }();
     static constexpr uint32_t WORD_BITS = 32;
     //! Words per block of the rank directory.
     static constexpr uint32_t BLOCK_WORDS = 16;
