@@ -8,6 +8,7 @@
 // cannot name an element gives no description at all.
 #include "formatting/OVRAFormatCache.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/BRNThrowable.h"
@@ -116,11 +117,11 @@ BRNSmartPointer<FormatPropertyValueList> MakeSet(std::initializer_list<BRNSmartP
 
 }  // namespace
 
-bool OVRAExpressionCacheKey::operator<(const OVRAExpressionCacheKey& other) const {
-    if (operation < other.operation) return true;
-    if (other.operation < operation) return false;
-    if (operands.size() != other.operands.size()) return operands.size() < other.operands.size();
-    return operands < other.operands;
+bool OVRAExpressionCacheKey::Order::Less(const View& a, const View& b) {
+    if (a.operation < b.operation) return true;
+    if (b.operation < a.operation) return false;
+    if (a.operands.size() != b.operands.size()) return a.operands.size() < b.operands.size();
+    return std::lexicographical_compare(a.operands.begin(), a.operands.end(), b.operands.begin(), b.operands.end());
 }
 
 OVRAFormatCache::OVRAFormatCache() = default;
@@ -149,18 +150,26 @@ void OVRAFormatCache::Initialize(OVRAConnection* connection) {
 
 uint32_t OVRAFormatCache::AddPropertySet(const PropertySetPtr& set) {
     if (!set) OVRA_INTERNAL_ERROR("OVRAFormatCache::AddPropertySet");
-    for (const auto& [id, registered] : m_sets)
-        if (*registered == *set) return id;
-    const uint32_t id = m_nextId;
-    BRN_GUARDED(m_sets.emplace(id, set));
-    ++m_nextId;  // only once the set is registered, so a failed allocation takes no id
+    // Equal sets hash alike; set equality decides between the sets of one hash.
+    const size_t hash = set->Hash();
+    const auto [first, last] = m_setsByHash.equal_range(hash);
+    for (auto candidate = first; candidate != last; ++candidate)
+        if (*m_sets[candidate->second - 1] == *set) return candidate->second;
+
+    const uint32_t id = static_cast<uint32_t>(m_sets.size()) + 1;
+    const auto indexed = BRN_GUARDED(m_setsByHash.emplace(hash, id));
+    try {
+        BRN_GUARDED(m_sets.push_back(set));
+    } catch (...) {
+        m_setsByHash.erase(indexed);  // a failed allocation takes no id
+        throw;
+    }
     DumpPropertySet(id);
     return id;
 }
 
 OVRAFormatCache::PropertySetPtr OVRAFormatCache::GetPropertySet(uint32_t id) const {
-    const auto found = m_sets.find(id);
-    return found == m_sets.end() ? PropertySetPtr() : found->second;
+    return id == NO_CACHE_ID || id > m_sets.size() ? PropertySetPtr() : m_sets[id - 1];
 }
 
 uint32_t OVRAFormatCache::ModifyPropertySet(uint32_t baseId, const PropertySetPtr& modification) {
@@ -178,6 +187,20 @@ uint32_t OVRAFormatCache::ModifyPropertySet(uint32_t baseId, const PropertySetPt
     const uint32_t derivedId = AddPropertySet(derived);
     BRN_GUARDED(m_derivedSets.emplace(std::move(pair), derivedId));
     return derivedId;
+}
+
+uint32_t OVRAFormatCache::RoundedPropertySet(uint32_t baseId, double digits) {
+    const std::pair<uint32_t, double> key(baseId, digits);
+    if (const auto found = m_roundedSets.find(key); found != m_roundedSets.end()) return found->second;
+
+    FormattingService* service = m_connection ? m_connection->GetFormattingService() : nullptr;
+    const PropertySetPtr base = GetPropertySet(baseId);
+    if (!service || !base) OVRA_INTERNAL_ERROR("OVRAFormatCache::RoundedPropertySet");
+    PropertySetPtr rounded = base->Copy();
+    rounded->AddPropertyValue(service->CreateNumberPropertyValue(Text(OVRAStr::DecimalSizeProperty), digits));
+    const uint32_t id = AddPropertySet(rounded);
+    BRN_GUARDED(m_roundedSets.emplace(key, id));
+    return id;
 }
 
 uint32_t OVRAFormatCache::GetFormatStringId(uint32_t id) {

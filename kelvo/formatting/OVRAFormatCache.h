@@ -3,16 +3,21 @@
 // engine and the cell iterator) or into the format description the host receives, and
 // gives equal sets one id, so that ids can be compared and cached. It also remembers the
 // resolved format of every computed value by operation and operand sets, the operations'
-// keywords, the format descriptions per run locale and the sets made by laying one set
-// over another.
+// keywords, the format descriptions per run locale, the sets made by laying one set
+// over another and those of rounded values.
 //
 // A registered set is never changed again. The cache belongs to its connection and is used
 // by that connection's thread only: it takes no lock; only the resolution of a new kind of
 // computed value enters the formatting services' process-wide lock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
+#include <span>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/BRNSmartPointer.h"
@@ -43,8 +48,28 @@ struct OVRAExpressionCacheKey {
     //! The operands' property-set ids, in operand order.
     std::vector<uint32_t> operands;
 
+    //! A key's fields without a copy of the ids: what a lookup is made with.
+    struct View {
+        OVRAOperationIdentifier operation;
+        std::span<const uint32_t> operands;
+    };
+    View view() const { return {operation, operands}; }
+
+    //! The order of keys and views alike, so that a key is looked up without being made.
+    struct Order {
+        using is_transparent = void;
+        //! By operation, then fewer operands first, then the ids position by position.
+        static bool Less(const View& a, const View& b);
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const { return Less(ViewOf(a), ViewOf(b)); }
+
+    private:
+        static View ViewOf(const OVRAExpressionCacheKey& key) { return key.view(); }
+        static const View& ViewOf(const View& view) { return view; }
+    };
+
     //! By operation, then fewer operands first, then the ids position by position.
-    bool operator<(const OVRAExpressionCacheKey& other) const;
+    bool operator<(const OVRAExpressionCacheKey& other) const { return Order::Less(view(), other.view()); }
 };
 
 //! The numbered format property sets of one connection and the caches around them.
@@ -82,11 +107,15 @@ public:
 
     // --- the register of sets ---------------------------------------------------------------
     //! The id of an equal set already registered, or of `set` registered under a new id.
+    //! Sets are found by a hash of their content, so the cost does not grow with their number.
     uint32_t AddPropertySet(const PropertySetPtr& set);
     //! The registered set (shared, never to be changed); null for an id not registered.
     PropertySetPtr GetPropertySet(uint32_t id) const;
     //! The id of the base set with every value of `modification` laid over it.
     uint32_t ModifyPropertySet(uint32_t baseId, const PropertySetPtr& modification);
+    //! The id of the base set with the decimal size a rounding to `digits` gives, made
+    //! once per base set and digits.
+    uint32_t RoundedPropertySet(uint32_t baseId, double digits);
     //! The id, in the connection's string set, of the set's format description in the
     //! connection's run locale: well-formed XML whatever the values hold.
     uint32_t GetFormatStringId(uint32_t id);
@@ -96,7 +125,11 @@ public:
     // --- formats of computed values ------------------------------------------------------------
     //! The id of the set the rules resolve for `operation` over the operands' sets, resolved
     //! once per operation and operand ids; the empty set when nothing could be resolved.
+    //! With the formatting logger off a failed resolution is not tried again; with it on it
+    //! is, so that every value logs why.
     uint32_t GetResultProperties(OVRAOperationIdentifier operation, const std::vector<uint32_t>& operandIds);
+    //! The same for `count` ids at `operandIds`; a repeat allocates nothing.
+    uint32_t GetResultProperties(OVRAOperationIdentifier operation, const uint32_t* operandIds, size_t count);
     //! The keyword the rules know the operation by; empty when it has none.
     I18NString GetMdxKeyword(OVRAOperationIdentifier operation);
     //! The text of a result-cache key in log messages: the keyword and the operand ids.
@@ -110,11 +143,17 @@ private:
     //! The text of an id in the connection's string set.
     const I18NString& StringOf(uint32_t stringId) const;
 
-    std::map<uint32_t, PropertySetPtr> m_sets;
-    std::map<OVRAExpressionCacheKey, uint32_t> m_resultCache;
+    //! The registered sets: set id n at n - 1, since ids are handed out one after another.
+    std::vector<PropertySetPtr> m_sets;
+    //! The ids of the registered sets by the hash of their content.
+    std::unordered_multimap<size_t, uint32_t> m_setsByHash;
+    std::map<OVRAExpressionCacheKey, uint32_t, OVRAExpressionCacheKey::Order> m_resultCache;
+    //! The keys whose resolution failed.
+    std::set<OVRAExpressionCacheKey, OVRAExpressionCacheKey::Order> m_unresolved;
     std::map<FormatStringKey, uint32_t> m_formatStrings;
     std::map<OVRAOperationIdentifier, uint32_t> m_keywordCache;
     std::map<std::vector<uint32_t>, uint32_t> m_derivedSets;
-    uint32_t m_nextId = 1;
+    //! The sets of rounded values by base set and digits.
+    std::map<std::pair<uint32_t, double>, uint32_t> m_roundedSets;
     OVRAConnection* m_connection = nullptr;
 };

@@ -1,7 +1,8 @@
 // The formats of computed values: an operation and its operands' property-set ids are
 // resolved once by the data source's formatting service and remembered, so every later
 // value of the same kind costs one map lookup and never reaches the services' lock. A
-// value whose format cannot be resolved gets the empty set and fails nothing.
+// value whose format cannot be resolved gets the empty set and fails nothing; while the
+// formatting log is off, that failure is remembered as well.
 #include <vector>
 
 #include "core/BRNThrowable.h"
@@ -34,22 +35,33 @@ static_assert(FIRST_AGGREGATION_OPCODE + LAST_DISTINCT_AGGREGATION + 1 == OP_cou
 
 uint32_t OVRAFormatCache::GetResultProperties(OVRAOperationIdentifier operation,
                                               const std::vector<uint32_t>& operandIds) {
-    static constexpr const char* kOperation = "OVRAFormatCache::GetResultProperties";
-    if (operandIds.empty() || !m_connection) OVRA_INTERNAL_ERROR(kOperation);
-    OVRAExpressionCacheKey key{operation, BRN_GUARDED(std::vector<uint32_t>(operandIds))};
-    const bool logging = IsLogging();
-    const I18NString keyText = logging ? CacheKeyToString(key) : I18NString();
+    return GetResultProperties(operation, operandIds.data(), operandIds.size());
+}
 
-    if (const auto cached = m_resultCache.find(key); cached != m_resultCache.end()) {
+uint32_t OVRAFormatCache::GetResultProperties(OVRAOperationIdentifier operation, const uint32_t* operandIds,
+                                              size_t count) {
+    static constexpr const char* kOperation = "OVRAFormatCache::GetResultProperties";
+    if (count == 0 || !operandIds || !m_connection) OVRA_INTERNAL_ERROR(kOperation);
+    const OVRAExpressionCacheKey::View lookup{operation, {operandIds, count}};
+    const auto MakeKey = [&] {
+        return OVRAExpressionCacheKey{operation, BRN_GUARDED(std::vector<uint32_t>(operandIds, operandIds + count))};
+    };
+    const bool logging = IsLogging();
+    const I18NString keyText = logging ? CacheKeyToString(MakeKey()) : I18NString();
+
+    if (const auto cached = m_resultCache.find(lookup); cached != m_resultCache.end()) {
         if (logging)
             Log("Found in result cache:" + keyText + " with result property set id " +
                 FormattingService::ToString(static_cast<int32_t>(cached->second)));
         return cached->second;
     }
+    // The rules and the operands' sets never change, so a failure would fail again; only
+    // while the log is read is it tried again, for the reasons it logs.
+    if (!logging && m_unresolved.count(lookup)) return EMPTY_PROPERTY_SET_ID;
 
     std::vector<FormatPropertyValueList> operands;
-    BRN_GUARDED(operands.reserve(operandIds.size()));
-    for (uint32_t id : operandIds) {
+    BRN_GUARDED(operands.reserve(count));
+    for (uint32_t id : lookup.operands) {
         const PropertySetPtr set = GetPropertySet(id);
         if (!set) OVRA_INTERNAL_ERROR(kOperation);
         BRN_GUARDED(operands.push_back(*set));  // the copies share their values
@@ -68,10 +80,13 @@ uint32_t OVRAFormatCache::GetResultProperties(OVRAOperationIdentifier operation,
     if (!service) OVRA_INTERNAL_ERROR(kOperation);
     int32_t resolved = 0;
     const PropertySetPtr result = service->Resolve(keyword, operands, resolved);
-    if (!resolved) return EMPTY_PROPERTY_SET_ID;  // not remembered: the next request tries again
+    if (!resolved) {
+        BRN_GUARDED(m_unresolved.insert(MakeKey()));
+        return EMPTY_PROPERTY_SET_ID;
+    }
 
     const uint32_t id = AddPropertySet(result);
-    BRN_GUARDED(m_resultCache.emplace(std::move(key), id));
+    BRN_GUARDED(m_resultCache.emplace(MakeKey(), id));
     if (logging)
         Log("Result of operation " + keyText + " has property set id " +
             FormattingService::ToString(static_cast<int32_t>(id)));

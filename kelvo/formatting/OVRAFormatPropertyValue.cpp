@@ -4,12 +4,23 @@
 // ordered), while equality simply answers false.
 #include "formatting/OVRAFormatPropertyValue.h"
 
+#include <functional>
+
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAStringIds.h"
 #include "formatting/OVRAFormatService.h"
 #include "util/VOSKI18Nres.h"
 
 namespace OVRAFormat {
+
+namespace {
+
+//! Folds `value` into the hash `seed`.
+size_t Combine(size_t seed, size_t value) { return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)); }
+
+}  // namespace
+
+size_t FormatPropertyValue::Hash() const { return std::hash<int32_t>()(GetPropertyType()); }
 
 // --- number ---------------------------------------------------------------------------
 
@@ -20,6 +31,11 @@ I18NString NumberFormatPropertyValue::GetStringValue() const { return Formatting
 bool NumberFormatPropertyValue::operator==(const FormatPropertyValue& other) const {
     return other.GetPropertyType() == NUMBER_VALUE &&
            m_value == static_cast<const NumberFormatPropertyValue&>(other).m_value;
+}
+
+// 0.0 and -0.0 are equal, so both hash as 0.0.
+size_t NumberFormatPropertyValue::Hash() const {
+    return Combine(FormatPropertyValue::Hash(), std::hash<double>()(m_value == 0.0 ? 0.0 : m_value));
 }
 
 bool NumberFormatPropertyValue::operator<(const FormatPropertyValue& other) const {
@@ -37,6 +53,10 @@ bool TextFormatPropertyValue::operator==(const FormatPropertyValue& other) const
     return other.GetPropertyType() == TEXT_VALUE && m_value == static_cast<const TextFormatPropertyValue&>(other).m_value;
 }
 
+size_t TextFormatPropertyValue::Hash() const {
+    return Combine(FormatPropertyValue::Hash(), std::hash<I18NString>()(m_value));
+}
+
 bool TextFormatPropertyValue::operator<(const FormatPropertyValue& other) const {
     if (other.GetPropertyType() != TEXT_VALUE) OVRA_INTERNAL_ERROR("TextFormatPropertyValue::operator<");
     return m_value < static_cast<const TextFormatPropertyValue&>(other).m_value;
@@ -49,6 +69,10 @@ I18NString BooleanFormatPropertyValue::GetStringValue() const { return Formattin
 bool BooleanFormatPropertyValue::operator==(const FormatPropertyValue& other) const {
     return other.GetPropertyType() == BOOLEAN_VALUE &&
            m_value == static_cast<const BooleanFormatPropertyValue&>(other).m_value;
+}
+
+size_t BooleanFormatPropertyValue::Hash() const {
+    return Combine(FormatPropertyValue::Hash(), std::hash<int32_t>()(m_value));
 }
 
 bool BooleanFormatPropertyValue::operator<(const FormatPropertyValue& other) const {
@@ -93,6 +117,12 @@ bool FormatPropertyValueList::operator==(const FormatPropertyValueList& other) c
         if (found == other.m_values.end() || !(*value == *found->second)) return false;
     }
     return true;
+}
+
+size_t FormatPropertyValueList::Hash() const {
+    size_t hash = std::hash<size_t>()(m_values.size());
+    for (const auto& [name, value] : m_values) hash = Combine(Combine(hash, std::hash<I18NString>()(name)), value->Hash());
+    return hash;
 }
 
 bool FormatPropertyValueList::operator<(const FormatPropertyValueList& other) const {

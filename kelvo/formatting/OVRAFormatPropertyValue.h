@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -52,6 +53,9 @@ public:
     virtual bool operator==(const FormatPropertyValue& other) const = 0;
     //! Order within one kind; asking across kinds is the internal error.
     virtual bool operator<(const FormatPropertyValue& other) const = 0;
+    //! A hash of the kind and the value: values equal by operator== hash alike. The base
+    //! hashes the kind only, which holds for any kind's equality.
+    virtual size_t Hash() const;
 
 protected:
     //! The name without a copy, for the kinds' texts.
@@ -76,6 +80,7 @@ public:
     I18NString GetStringValue() const override;
     bool operator==(const FormatPropertyValue& other) const override;
     bool operator<(const FormatPropertyValue& other) const override;
+    size_t Hash() const override;
 
 private:
     const double m_value;
@@ -97,6 +102,7 @@ public:
     I18NString GetStringValue() const override { return m_value; }
     bool operator==(const FormatPropertyValue& other) const override;
     bool operator<(const FormatPropertyValue& other) const override;
+    size_t Hash() const override;
 
 private:
     const I18NString m_value;
@@ -117,6 +123,7 @@ public:
     I18NString GetStringValue() const override;
     bool operator==(const FormatPropertyValue& other) const override;
     bool operator<(const FormatPropertyValue& other) const override;
+    size_t Hash() const override;
 
 private:
     const int32_t m_value;
@@ -155,6 +162,8 @@ public:
     bool operator!=(const FormatPropertyValueList& other) const { return !(*this == other); }
     //! Fewer values first, then the first differing name or value decides.
     bool operator<(const FormatPropertyValueList& other) const;
+    //! A hash of the names and values: sets equal by operator== hash alike.
+    size_t Hash() const;
 
 private:
     ValueMap m_values;

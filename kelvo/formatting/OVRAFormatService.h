@@ -4,12 +4,17 @@
 // conditions and transformations read and change. One lock, shared by every service,
 // is held while rules load and during every whole resolution. The number texts of the
 // rules engine are written and read here too, independent of the user's locale.
+//
+// A service is counted: the registry holds it, and so does every connection of its data
+// source, which may outlive the registry. Its count is atomic, since connections on
+// several threads share it.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
+#include "core/BRNReferenceCount.h"
 #include "core/BRNSmartPointer.h"
 #include "core/BRNThreadCriticalSection.h"
 #include "core/I18NNumericFormat.h"
@@ -25,7 +30,7 @@
 namespace OVRAFormat {
 
 //! A data source's format rules and the state of the resolution under way.
-class FormattingService {
+class FormattingService : public BRNReferenceCount {
 public:
     //! Property-name CRC to definition.
     using PropertyMap = std::map<uint32_t, BRNSmartPointer<FormatPropertyDefinition>>;
@@ -36,7 +41,7 @@ public:
     FormattingService(const I18NString& name, const I18NString& rulesFile, const BRNSmartPointer<TRZLogger>& logger);
     FormattingService(const FormattingService&) = delete;
     FormattingService& operator=(const FormattingService&) = delete;
-    virtual ~FormattingService();
+    ~FormattingService() override;
 
     //! The data-source name.
     const I18NString& GetName() const { return m_name; }

@@ -130,8 +130,9 @@ void OVRACommon::Initialize() {
 }
 
 void OVRACommon::Terminate() {
-    // The loggers and the formatting services are moved out under the locks and let go
-    // after them, so no teardown of theirs runs while the toolkit's locks are held.
+    // The loggers and the registry's references to the formatting services are moved out
+    // under the locks and let go after them, so no teardown of theirs runs while the
+    // toolkit's locks are held. A service that a connection still holds lives on with it.
     BRNSmartPointer<TRZLogger> released[3];
     std::map<uint32_t, OVRAFormattingServiceEntry> services;
     bool unmatched = false;
@@ -160,11 +161,12 @@ void OVRACommon::Terminate() {
         BRNSmartPointer<TRZLogger> perf = fetchLogger(PERF_LOGGER_NAME);
         if (perf->isOn()) perf->log("WARNING: OVRACommon::Terminate without a matching OVRACommon::Initialize");
     }
-    // A pooled connection that outlives the toolkit points at a formatting service just
-    // deleted: the host must hear of it.
+    // A pooled connection that outlives the toolkit keeps its formatting service, but it
+    // cannot connect again until the toolkit is initialised: the host should hear of it.
     if (liveConnections > 0 && released[0]->isOn())
         released[0]->log("WARNING: OVRACommon::Terminate: " + I18NString::fromInt(static_cast<long long>(liveConnections)) +
-                         " connection(s) still alive; they must not connect or format again");
+                         " connection(s) still alive; they keep their formatting services until they are "
+                         "destroyed, and connect again only after the next Initialize");
 }
 
 OVRADefaultProperty* OVRACommon::GetDefaultProperty(unsigned int index) {

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "core/BRNSmartPointer.h"
@@ -28,8 +27,8 @@ class FormattingService;
 //! One entry of the formatting-service registry. An entry is registered whole, so its
 //! service and logger are never null.
 struct OVRAFormattingServiceEntry {
-    //! The data source's service, owned by the registry.
-    std::unique_ptr<OVRAFormat::FormattingService> service;
+    //! The data source's service; its connections hold it too.
+    BRNSmartPointer<OVRAFormat::FormattingService> service;
     //! Receives the data source's formatting messages: the toolkit's "DataQuery.Format"
     //! logger when the entry was made.
     BRNSmartPointer<TRZLogger> logger;
@@ -114,6 +113,8 @@ public:
     static void InitFormattingService(const I18NString& name, const I18NString& text);
     //! The service of the connection's data source; null when it was never initialised.
     static OVRAFormat::FormattingService* GetFormattingService(OVRAConnection* connection);
+    //! The same service, counted: a holder keeps it alive after the last Terminate.
+    static BRNSmartPointer<OVRAFormat::FormattingService> AcquireFormattingService(OVRAConnection* connection);
     //! The logger of the data source's formatting messages; null without an entry.
     static BRNSmartPointer<TRZLogger> GetFormattingLogger(const I18NString& name);
     //! The rules file the data source's service was loaded from; empty for the built-in

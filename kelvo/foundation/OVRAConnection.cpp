@@ -7,6 +7,8 @@
 #include <exception>
 
 #include "core/BRNThrowable.h"
+#include "core/I18NCollator.h"
+#include "formatting/OVRAFormatService.h"
 #include "foundation/OVRACommon.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAResult.h"
@@ -49,7 +51,8 @@ OVRAConnection::~OVRAConnection() {
     m_ownedObjects.clear();
     ReleaseStringPool();
     m_liveConnections.fetch_sub(1, std::memory_order_relaxed);
-    // The default cube, the formatting service and the current queries are not ours.
+    // The default cube and the current queries are not ours; the formatting service is
+    // let go with the members.
 }
 
 void OVRAConnection::ReleaseStringPool() noexcept {

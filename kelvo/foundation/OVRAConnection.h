@@ -31,6 +31,7 @@
 
 class HXWQuery;
 class HXWMetadataQuery;
+class I18NCollator;
 class OVRAAliasTable;
 class OVRACatalog;
 class OVRACube;
@@ -77,8 +78,7 @@ public:
     OVRAConnection(const I18NString& providerName, const I18NString& text);
     //! Releases everything the connection owns; never throws.
     ~OVRAConnection() override;
-    //! How many connections exist in the process now (the last Terminate reports any left,
-    //! since they still point at the formatting services it deletes).
+    //! How many connections exist in the process now (the last Terminate reports any left).
     static uint32_t LiveCount() { return m_liveConnections.load(std::memory_order_relaxed); }
 
     // --- factories --------------------------------------------------------------------
@@ -105,6 +105,9 @@ public:
     //! The locale of the request being served: the current query's user locale, else the
     //! current metadata query's, else the run locale named at connect.
     void GetRunLocale(I18NLocale& locale);
+    //! The collator of the run locale, for texts compared while no query is current. It is
+    //! kept and made again only when the run locale changes.
+    const I18NCollator& GetRunLocaleCollator();
     //! The report name of the current query's request; 1 when there is one, else 0 (and empty).
     int ExtractReportName(I18NString& name);
 
@@ -153,8 +156,9 @@ public:
     virtual void DetermineMillionsScaleSymbol(I18NString& symbol);
     //! Non-zero when calculated tuples force plain value order; 0 in the base.
     virtual int CheckCalcsForSorting() { return 0; }
-    //! The provider's formatting service, known from connect on (not owned).
-    OVRAFormat::FormattingService* GetFormattingService() const { return m_formattingService; }
+    //! The provider's formatting service, known from connect on. The connection holds it,
+    //! so it stays usable after the toolkit's last Terminate until the connection goes.
+    OVRAFormat::FormattingService* GetFormattingService() const { return m_formattingService.get(); }
     //! The connection's numbered format property sets, initialised at connect.
     OVRAFormatCache& GetFormatCache() { return m_formatCache; }
     //! The reader of measure format strings into the format cache, bound to the connection at connect.
@@ -234,6 +238,8 @@ private:
     BRNSmartPointer<OVRAResult> Shared(BRNSmartPointer<OVRAResult>& slot, Make make);
     //! Frees the pool at teardown; a buffer still lent out is logged and left to its handle.
     void ReleaseStringPool() noexcept;
+    //! The name of the run locale (see GetRunLocale).
+    const I18NString& RunLocaleName() const;
 
     I18NConverter m_converter;
     I18NNumericFormat m_numericFormat;
@@ -257,11 +263,13 @@ private:
     OVRAQuery* m_query = nullptr;
     OVRAMetadataQuery* m_metadataQuery = nullptr;
     OVRAStringSet m_stringSet;
+    std::unique_ptr<I18NCollator> m_runLocaleCollator;  //!< made for m_runLocaleCollatorName
+    I18NString m_runLocaleCollatorName;
     std::vector<std::unique_ptr<OVRAOwnedObject>> m_ownedObjects;
     OVRACube* m_defaultCube = nullptr;
     BRNIDOM_Node m_connectNode;  //!< may carry credentials: never logged or dumped
     I18NString m_constructorText;
-    OVRAFormat::FormattingService* m_formattingService = nullptr;  //!< the provider's, not owned
+    BRNSmartPointer<OVRAFormat::FormattingService> m_formattingService;  //!< the provider's, shared
     OVRAFormatCache m_formatCache;
     OVRAMeasureFormatParser m_measureFormatParser;
 

@@ -5,8 +5,11 @@
 // adapter may replace.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "core/BRNMessage.h"
+#include "core/I18NCollator.h"
+#include "formatting/OVRAFormatService.h"
 #include "core/BRNThrowable.h"
 #include "delivery/OVRAMetadataQuery.h"
 #include "foundation/OVRAAliasTable.h"
@@ -86,7 +89,7 @@ void OVRAConnection::ProviderConnect(BRNIDOM_Node& connectNode) {
     BRNIDOM_Element locale = BRNIDOM_Helper::findFirstElement(connectNode, Text(OVRAStr::LocaleElement));
     if (!locale.isNull()) SetPropRunLocale(locale.getAttribute(Text(OVRAStr::ValueAttr)));
     // The adapter registers the provider's formatting service before its connections connect.
-    m_formattingService = OVRACommon::GetFormattingService(this);
+    m_formattingService = OVRACommon::AcquireFormattingService(this);
     if (!m_formattingService) OVRA_INTERNAL_ERROR("OVRAConnection::ProviderConnect");
     m_formatCache.Initialize(this);
     m_measureFormatParser.SetConnection(this);
@@ -123,13 +126,23 @@ OVRACube* OVRAConnection::Cube() {
     return m_defaultCube;
 }
 
-void OVRAConnection::GetRunLocale(I18NLocale& locale) {
-    if (m_query)
-        locale = I18NLocale(m_query->GetUserLocale());
-    else if (m_metadataQuery)
-        locale = I18NLocale(m_metadataQuery->GetUserLocale());
-    else
-        locale = I18NLocale(GetPropRunLocale());
+const I18NString& OVRAConnection::RunLocaleName() const {
+    if (m_query) return m_query->GetUserLocale();
+    if (m_metadataQuery) return m_metadataQuery->GetUserLocale();
+    return GetPropRunLocale();
+}
+
+void OVRAConnection::GetRunLocale(I18NLocale& locale) { locale = I18NLocale(RunLocaleName()); }
+
+const I18NCollator& OVRAConnection::GetRunLocaleCollator() {
+    const I18NString& name = RunLocaleName();
+    if (!m_runLocaleCollator || name != m_runLocaleCollatorName) {
+        // Made first and kept only once made, so a failure leaves the collator as it was.
+        auto collator = BRN_GUARDED(std::make_unique<I18NCollator>(I18NLocale(name)));
+        m_runLocaleCollatorName = BRN_GUARDED(I18NString(name));
+        m_runLocaleCollator = std::move(collator);
+    }
+    return *m_runLocaleCollator;
 }
 
 int OVRAConnection::ExtractReportName(I18NString& name) {

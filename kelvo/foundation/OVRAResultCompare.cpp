@@ -9,10 +9,8 @@
 // the collator of the connection's run locale when no query is current.
 #include <cfloat>
 #include <cmath>
-#include <memory>
 
 #include "core/I18NCollator.h"
-#include "core/I18NLocale.h"
 #include "foundation/OVRACommon.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRAInternalError.h"
@@ -53,23 +51,12 @@ bool IsDatetimeType(BRNDBDatatype type) {
                  "OVRAResult::Compare()");
 }
 
-//! The collator of the connection's run locale, for texts compared while no query is
-//! current. Making a collator is costly, so one is kept per thread (a connection is used
-//! by one thread at a time) and made again only when the run locale changes.
-const I18NCollator& RunLocaleCollator(OVRAConnection& connection) {
-    thread_local std::unique_ptr<I18NCollator> collator;
-    I18NLocale locale;
-    connection.GetRunLocale(locale);
-    if (!collator || collator->getLocale() != locale) collator = BRN_GUARDED(std::make_unique<I18NCollator>(locale));
-    return *collator;
-}
-
 //! Empty texts are equal and sort first; others by the collator in force.
 int CollateTexts(OVRAConnection* connection, const I18NString& a, const I18NString& b) {
     if (a.empty() || b.empty()) return a.empty() == b.empty() ? 0 : (a.empty() ? -1 : 1);
     if (!connection) OVRA_INTERNAL_ERROR("OVRAStringResult::Compare");
     const OVRAQuery* query = connection->GetQuery();
-    const int32_t order = query ? query->Collate(a, b) : RunLocaleCollator(*connection).compare(a, b);
+    const int32_t order = query ? query->Collate(a, b) : connection->GetRunLocaleCollator().compare(a, b);
     return (order > 0) - (order < 0);
 }
 

@@ -13,19 +13,15 @@
 #include <cmath>
 #include <span>
 #include <utility>
-#include <vector>
 
 #include "core/BRNThrowable.h"
 #include "core/I18NLocale.h"
 #include "formatting/OVRAFormatCache.h"
-#include "formatting/OVRAFormatService.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAResult.h"
-#include "foundation/OVRAStringIds.h"
 #include "query/OVRAOperationTables.h"
 #include "query/OVRAQuery.h"
-#include "util/VOSKI18Nres.h"
 
 namespace {
 
@@ -44,8 +40,18 @@ enum Action : uint32_t {
     SUBTRACT = 3,
     MULTIPLY = 4,
     DIVIDE = 5,
+    DATETIME_ADD_DT = 6,       //!< a datetime plus a day-time interval
+    DATETIME_SUBTRACT_DT = 7,  //!< a datetime minus a day-time interval
     DATE_TO_DATETIME = 8,
+    DT_ADD = 9,
+    DT_SUBTRACT = 10,
+    DT_MULTIPLY = 11,  //!< a day-time interval times a number
+    DT_DIVIDE = 12,    //!< a day-time interval divided by a number
     TO_DT_INTERVAL = 13,
+    YM_ADD = 14,
+    YM_SUBTRACT = 15,
+    YM_MULTIPLY = 16,  //!< a year-month interval times a number
+    YM_DIVIDE = 17,    //!< a year-month interval divided by a number
     TO_YM_INTERVAL = 18,
     TANH = 19,
     COSH = 20,
@@ -80,9 +86,9 @@ enum Action : uint32_t {
 //! One rule row: the operands' kinds (NUL on the right also stands for no right operand)
 //! and up to eight actions, ended by END.
 struct RuleRow {
-    uint32_t left;
-    uint32_t right;
-    std::array<uint32_t, 8> actions;
+    Kind left;
+    Kind right;
+    std::array<Action, 8> actions;
 };
 
 using Rules = std::span<const RuleRow>;
@@ -90,43 +96,82 @@ using Rules = std::span<const RuleRow>;
 // The date, datetime and interval arithmetic rows keep their shape, so that what they
 // end in (the error result, or the operand unchanged) stays as the rules give it.
 constexpr RuleRow PLUS[] = {
-    {NUM, NUM, {2}},           {NUM, NUL, {37, 38, 2}},   {NUL, NUM, {39, 37, 38, 2}},
-    {DATE, NUL, {37}},         {NUL, DATE, {39, 37}},     {DATE, NUM, {13, 39, 8, 39, 6}},
-    {DATE, DT, {39, 8, 39, 6}}, {DTIME, NUL, {37}},       {NUL, DTIME, {39, 37}},
-    {DTIME, NUM, {13, 6}},     {DTIME, DT, {6}},          {DT, NUL, {37}},
-    {NUL, DT, {39, 37}},       {DT, DT, {9}},             {DT, NUM, {13, 9}},
-    {NUM, DT, {39, 13, 39, 9}}, {DT, DATE, {8, 39, 6}},   {DT, DTIME, {39, 6}},
-    {YM, NUL, {37}},           {NUL, YM, {39, 37}},       {YM, YM, {14}},
-    {YM, NUM, {18, 14}},       {NUM, YM, {39, 18, 39, 14}},
+    {NUM, NUM,   {ADD}},
+    {NUM, NUL,   {POP, PUSH_ZERO, ADD}},
+    {NUL, NUM,   {SWAP, POP, PUSH_ZERO, ADD}},
+    {DATE, NUL,  {POP}},
+    {NUL, DATE,  {SWAP, POP}},
+    {DATE, NUM,  {TO_DT_INTERVAL, SWAP, DATE_TO_DATETIME, SWAP, DATETIME_ADD_DT}},
+    {DATE, DT,   {SWAP, DATE_TO_DATETIME, SWAP, DATETIME_ADD_DT}},
+    {DTIME, NUL, {POP}},
+    {NUL, DTIME, {SWAP, POP}},
+    {DTIME, NUM, {TO_DT_INTERVAL, DATETIME_ADD_DT}},
+    {DTIME, DT,  {DATETIME_ADD_DT}},
+    {DT, NUL,    {POP}},
+    {NUL, DT,    {SWAP, POP}},
+    {DT, DT,     {DT_ADD}},
+    {DT, NUM,    {TO_DT_INTERVAL, DT_ADD}},
+    {NUM, DT,    {SWAP, TO_DT_INTERVAL, SWAP, DT_ADD}},
+    {DT, DATE,   {DATE_TO_DATETIME, SWAP, DATETIME_ADD_DT}},
+    {DT, DTIME,  {SWAP, DATETIME_ADD_DT}},
+    {YM, NUL,    {POP}},
+    {NUL, YM,    {SWAP, POP}},
+    {YM, YM,     {YM_ADD}},
+    {YM, NUM,    {TO_YM_INTERVAL, YM_ADD}},
+    {NUM, YM,    {SWAP, TO_YM_INTERVAL, SWAP, YM_ADD}},
 };
 
 constexpr RuleRow MINUS[] = {
-    {NUM, NUM, {3}},           {NUM, NUL, {37, 38, 3}},           {NUL, NUM, {39, 37, 38, 39, 3}},
-    {DATE, NUL, {37}},         {DATE, NUM, {13, 39, 8, 39, 7}},   {DATE, DT, {39, 8, 39, 7}},
-    {DTIME, NUL, {37}},        {DTIME, NUM, {13, 7}},             {DTIME, DT, {7}},
-    {DT, NUL, {37}},           {NUL, DT, {39, 37, 38, 13, 39, 10}}, {DT, DT, {10}},
-    {DT, NUM, {13, 10}},       {NUM, DT, {39, 13, 39, 10}},       {YM, NUL, {37}},
-    {NUL, YM, {39, 37, 38, 13, 39, 15}}, {YM, YM, {15}},           {YM, NUM, {18, 15}},
-    {NUM, YM, {39, 18, 39, 15}},
+    {NUM, NUM,   {SUBTRACT}},
+    {NUM, NUL,   {POP, PUSH_ZERO, SUBTRACT}},
+    {NUL, NUM,   {SWAP, POP, PUSH_ZERO, SWAP, SUBTRACT}},
+    {DATE, NUL,  {POP}},
+    {DATE, NUM,  {TO_DT_INTERVAL, SWAP, DATE_TO_DATETIME, SWAP, DATETIME_SUBTRACT_DT}},
+    {DATE, DT,   {SWAP, DATE_TO_DATETIME, SWAP, DATETIME_SUBTRACT_DT}},
+    {DTIME, NUL, {POP}},
+    {DTIME, NUM, {TO_DT_INTERVAL, DATETIME_SUBTRACT_DT}},
+    {DTIME, DT,  {DATETIME_SUBTRACT_DT}},
+    {DT, NUL,    {POP}},
+    {NUL, DT,    {SWAP, POP, PUSH_ZERO, TO_DT_INTERVAL, SWAP, DT_SUBTRACT}},
+    {DT, DT,     {DT_SUBTRACT}},
+    {DT, NUM,    {TO_DT_INTERVAL, DT_SUBTRACT}},
+    {NUM, DT,    {SWAP, TO_DT_INTERVAL, SWAP, DT_SUBTRACT}},
+    {YM, NUL,    {POP}},
+    {NUL, YM,    {SWAP, POP, PUSH_ZERO, TO_DT_INTERVAL, SWAP, YM_SUBTRACT}},
+    {YM, YM,     {YM_SUBTRACT}},
+    {YM, NUM,    {TO_YM_INTERVAL, YM_SUBTRACT}},
+    {NUM, YM,    {SWAP, TO_YM_INTERVAL, SWAP, YM_SUBTRACT}},
 };
 
 constexpr RuleRow TIMES[] = {
-    {NUM, NUM, {4}},          {NUM, NUL, {37, 38, 4}},           {NUL, NUM, {39, 37, 38, 4}},
-    {DT, NUL, {37, 38, 13, 11}}, {NUL, DT, {39, 37, 38, 13, 11}}, {DT, NUM, {11}},
-    {NUM, DT, {39, 11}},      {YM, NUL, {37, 38, 18, 16}},       {NUL, YM, {39, 37, 38, 18, 16}},
-    {YM, NUM, {16}},          {NUM, YM, {39, 16}},
+    {NUM, NUM, {MULTIPLY}},
+    {NUM, NUL, {POP, PUSH_ZERO, MULTIPLY}},
+    {NUL, NUM, {SWAP, POP, PUSH_ZERO, MULTIPLY}},
+    {DT, NUL,  {POP, PUSH_ZERO, TO_DT_INTERVAL, DT_MULTIPLY}},
+    {NUL, DT,  {SWAP, POP, PUSH_ZERO, TO_DT_INTERVAL, DT_MULTIPLY}},
+    {DT, NUM,  {DT_MULTIPLY}},
+    {NUM, DT,  {SWAP, DT_MULTIPLY}},
+    {YM, NUL,  {POP, PUSH_ZERO, TO_YM_INTERVAL, YM_MULTIPLY}},
+    {NUL, YM,  {SWAP, POP, PUSH_ZERO, TO_YM_INTERVAL, YM_MULTIPLY}},
+    {YM, NUM,  {YM_MULTIPLY}},
+    {NUM, YM,  {SWAP, YM_MULTIPLY}},
 };
 
 constexpr RuleRow DIVIDES[] = {
-    {NUM, NUM, {5}},  {NUM, NUL, {37, 38, 5}}, {NUL, NUM, {39, 37, 38, 39, 5}}, {DT, NUL, {37, 38, 13, 12}},
-    {DT, NUM, {12}}, {YM, NUL, {37, 38, 13, 17}}, {YM, NUM, {17}},
+    {NUM, NUM, {DIVIDE}},
+    {NUM, NUL, {POP, PUSH_ZERO, DIVIDE}},
+    {NUL, NUM, {SWAP, POP, PUSH_ZERO, SWAP, DIVIDE}},
+    {DT, NUL,  {POP, PUSH_ZERO, TO_DT_INTERVAL, DT_DIVIDE}},
+    {DT, NUM,  {DT_DIVIDE}},
+    {YM, NUL,  {POP, PUSH_ZERO, TO_DT_INTERVAL, YM_DIVIDE}},
+    {YM, NUM,  {YM_DIVIDE}},
 };
 
-constexpr RuleRow CONCAT[] = {{STR, STR, {1}}, {STR, NUL, {37}}, {NUL, STR, {39, 37}}};
+constexpr RuleRow CONCAT[] = {{STR, STR, {CONCATENATE}}, {STR, NUL, {POP}}, {NUL, STR, {SWAP, POP}}};
 
 //! A string test: a null operand stands for the empty text.
-constexpr std::array<RuleRow, 3> StringTest(uint32_t test) {
-    return {{{STR, STR, {test}}, {STR, NUL, {37, 40, test}}, {NUL, STR, {39, 37, 40, 39, test}}}};
+constexpr std::array<RuleRow, 3> StringTest(Action test) {
+    return {{{STR, STR, {test}}, {STR, NUL, {POP, PUSH_BLANK, test}}, {NUL, STR, {SWAP, POP, PUSH_BLANK, SWAP, test}}}};
 }
 constexpr auto CONTAINS_RULES = StringTest(CONTAINS);
 constexpr auto STARTS_WITH_RULES = StringTest(STARTS_WITH);
@@ -230,7 +275,7 @@ public:
     explicit ActionRunner(OVRAConnection* connection) : m_connection(connection) {}
 
     //! Runs one action on the stack.
-    void Run(uint32_t action, OperandStack& stack);
+    void Run(Action action, OperandStack& stack);
     //! The digits of the last rounding; -1 when none ran.
     double RoundingDigits() const { return m_roundingDigits; }
 
@@ -257,7 +302,7 @@ private:
     double m_roundingDigits = -1.0;
 };
 
-void ActionRunner::Run(uint32_t action, OperandStack& stack) {
+void ActionRunner::Run(Action action, OperandStack& stack) {
     switch (action) {
         case CONCATENATE: {
             const Ptr popped = stack.Pop();
@@ -284,7 +329,8 @@ void ActionRunner::Run(uint32_t action, OperandStack& stack) {
             stack.Top() = popped == 0.0 ? m_connection->DivByZeroResult() : Number(ValueOf(stack.Top()) / popped);
             return;
         }
-        case 6: case 7: case 9: case 10: case 11: case 12: case 14: case 15: case 16: case 17:
+        case DATETIME_ADD_DT: case DATETIME_SUBTRACT_DT: case DT_ADD: case DT_SUBTRACT: case DT_MULTIPLY:
+        case DT_DIVIDE: case YM_ADD: case YM_SUBTRACT: case YM_MULTIPLY: case YM_DIVIDE:
             // Date and interval arithmetic is not supported: every such row ends here.
             stack.Pop();
             stack.Top() = m_connection->ErrorResult();
@@ -414,7 +460,7 @@ BRNSmartPointer<OVRAResult> OVRAResult::Expression(uint32_t op, const BRNSmartPo
     stack.Push(left);
     if (right) stack.Push(right);
     ActionRunner runner(m_connection);
-    for (uint32_t action : row->actions) {
+    for (Action action : row->actions) {
         if (action == END) break;
         if (action > LAST_ACTION) OVRA_INTERNAL_ERROR(kOperation);
         runner.Run(action, stack);
@@ -422,23 +468,14 @@ BRNSmartPointer<OVRAResult> OVRAResult::Expression(uint32_t op, const BRNSmartPo
     Ptr answer = stack.Top();
     if (answer->GetState() != RESULT_OK) return answer;  // special results carry no format
 
-    std::vector<uint32_t> ids;
-    BRN_GUARDED(ids.push_back(m_propertySetId));
-    if (right) BRN_GUARDED(ids.push_back(right->GetPropertySetId()));
-    for (uint32_t id : ids)
-        if (id == OVRAFormatCache::NO_CACHE_ID) OVRA_INTERNAL_ERROR(kOperation);
+    const uint32_t ids[] = {m_propertySetId, right ? right->GetPropertySetId() : OVRAFormatCache::NO_CACHE_ID};
+    const size_t count = right ? 2 : 1;
+    for (size_t i = 0; i < count; ++i)
+        if (ids[i] == OVRAFormatCache::NO_CACHE_ID) OVRA_INTERNAL_ERROR(kOperation);
     OVRAFormatCache& cache = m_connection->GetFormatCache();
-    uint32_t id = cache.GetResultProperties({OVRAOperationIdentifier::EXPRESSION, op}, ids);
-    if (runner.RoundingDigits() >= 0.0) {
-        // The rounding decides the decimals the value is shown with.
-        OVRAFormat::FormattingService* service = m_connection->GetFormattingService();
-        const OVRAFormatCache::PropertySetPtr resolved = cache.GetPropertySet(id);
-        if (!service || !resolved) OVRA_INTERNAL_ERROR(kOperation);
-        OVRAFormatCache::PropertySetPtr rounded = resolved->Copy();
-        rounded->AddPropertyValue(service->CreateNumberPropertyValue(
-            VOSKI18Nres::getString(OVRAStr::DecimalSizeProperty), runner.RoundingDigits()));
-        id = cache.AddPropertySet(rounded);
-    }
+    uint32_t id = cache.GetResultProperties({OVRAOperationIdentifier::EXPRESSION, op}, ids, count);
+    // The rounding decides the decimals the value is shown with.
+    if (runner.RoundingDigits() >= 0.0) id = cache.RoundedPropertySet(id, runner.RoundingDigits());
     if (answer->GetPropertySetId() == id) return answer;
     if (answer.get() == this || answer.get() == right.get())
         answer = CopyOf(*answer, answer.get() == this ? leftKind : rightKind);
