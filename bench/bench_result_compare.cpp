@@ -9,40 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "foundation/OVRAConnection.h"
+#include "BenchConnection.h"
 #include "foundation/OVRAResult.h"
-#include "query/OVRAQuery.h"
 
 namespace {
 
+using bench::BenchConnection;
+using bench::BenchQuery;
+using bench::Toolkit;
 using Ptr = BRNSmartPointer<OVRAResult>;
 constexpr int kValues = 10000;
-
-class BenchQuery : public OVRAQuery {
-public:
-    using OVRAQuery::OVRAQuery;
-
-protected:
-    void ProviderExecute(BRNIDOM_Node&, BRNIDOM_Node&, IVKMasterDataset*& dataset) override { dataset = nullptr; }
-    void ProviderValidate(BRNIDOM_Node&, BRNIDOM_Node&, IVKMasterDataset*& dataset) override { dataset = nullptr; }
-};
-
-class BenchConnection : public OVRAConnection {
-public:
-    BenchConnection() : OVRAConnection("BenchProvider", "") { SetPropRunLocale("en"); }
-    OVRACube* FindCube(const I18NString&, const I18NString&, const I18NString&) override { return nullptr; }
-
-protected:
-    void Connect(BRNIDOM_Node&) override {}
-    I18NString GetDiscoverValue() override { return I18NString(); }
-    OVRAQuery* NewQuery() override { return new BenchQuery(this); }
-};
 
 void SortBy(std::vector<Ptr>& values) {
     std::sort(values.begin(), values.end(), [](const Ptr& a, const Ptr& b) { return a->Compare(b, 1) < 0; });
 }
 
 void BM_SortNumbers(benchmark::State& state) {
+    Toolkit toolkit;
     BenchConnection connection;
     std::mt19937 random(7);
     std::vector<Ptr> values;
@@ -59,6 +42,7 @@ void BM_SortNumbers(benchmark::State& state) {
 BENCHMARK(BM_SortNumbers);
 
 void SortTexts(benchmark::State& state, bool withQuery) {
+    Toolkit toolkit;
     BenchConnection connection;
     std::unique_ptr<BenchQuery> query;
     if (withQuery) query = std::make_unique<BenchQuery>(&connection);

@@ -4,6 +4,7 @@
 // sets in the formatting log.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,57 @@ TEST_F(FormatCacheTest, EqualSetsShareOneIdAndAnyDifferenceInKindMakesANewOne) {
               textDecimals);
     EXPECT_EQ(Cache().AddPropertySet(Set({})), OVRAFormatCache::EMPTY_PROPERTY_SET_ID);
     EXPECT_EQ(InternalErrorOf([&] { Cache().AddPropertySet(nullptr); }), "OVRAFormatCache::AddPropertySet");
+}
+
+TEST_F(FormatCacheTest, SetsAreFoundByTheirContent) {
+    struct Case {
+        const char* what;
+        SetPtr first;
+        SetPtr second;
+        bool sameId;
+    };
+    const Case cases[] = {
+        {"0 and -0 are equal numbers", Set({Num("scale", 0.0), Text("unitOfMeasure", "kg")}),
+         Set({Num("scale", -0.0), Text("unitOfMeasure", "kg")}), true},
+        {"the order values are added in does not matter", Set({Num("scale", 3), Bool("useGrouping", 1)}),
+         Set({Bool("useGrouping", 1), Num("scale", 3)}), true},
+        {"the same value under another name", Set({Num("scale", 4)}), Set({Num("percentScale", 4)}), false},
+        {"a number and its text", Set({Num("scale", 1)}), Set({Text("scale", "1")}), false},
+        {"two true booleans of other integers", Set({Bool("useGrouping", 1)}), Set({Bool("useGrouping", 5)}), false},
+        {"one value more", Set({Num("scale", 6)}), Set({Num("scale", 6), Text("unitOfMeasure", "m")}), false},
+        {"NaN equals nothing, not even itself", Set({Num("scale", std::nan(""))}), Set({Num("scale", std::nan(""))}),
+         false},
+    };
+    for (const Case& c : cases) {
+        const uint32_t first = Cache().AddPropertySet(c.first);
+        EXPECT_EQ(Cache().AddPropertySet(c.second) == first, c.sameId) << c.what;
+    }
+
+    // Many distinct sets keep their ids, and each is found again among all the others.
+    LoggerOff();
+    const auto Symbol = [](int i) { return std::to_string(i / 10); };
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 3000; ++i)
+        ids.push_back(
+            Cache().AddPropertySet(Set({Num("decimalSize", i % 10), Text("currencySymbol", Symbol(i).c_str())})));
+    for (size_t i = 1; i < ids.size(); ++i) ASSERT_EQ(ids[i], ids[i - 1] + 1) << "every set is new";
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(Cache().AddPropertySet(Set({Text("currencySymbol", Symbol(i).c_str()), Num("decimalSize", i % 10)})),
+                  ids[i]);
+}
+
+TEST_F(FormatCacheTest, TheSetOfARoundedValueIsMadeOncePerSetAndDigits) {
+    const uint32_t general = OVRAFormatCache::GENERAL_FORMAT_PROPERTY_SET_ID;
+    const uint32_t twoDecimals = Cache().RoundedPropertySet(general, 2);
+    EXPECT_EQ(Describe(Cache(), twoDecimals), "decimalSize=2 formatType=numberFormat useGrouping=false");
+    EXPECT_EQ(Cache().RoundedPropertySet(general, 2), twoDecimals);
+    EXPECT_EQ(Cache().AddPropertySet(Set({Text("fresh", "set")})), twoDecimals + 1) << "asking again registers nothing";
+    EXPECT_EQ(Cache().RoundedPropertySet(general, 0), general) << "the general set already shows no decimals";
+    // A set without decimals gets them; the set itself stays as it was.
+    const uint32_t constant = OVRAFormatCache::QUERY_CONSTANT_PROPERTY_SET_ID;
+    EXPECT_EQ(Describe(Cache(), Cache().RoundedPropertySet(constant, 1)), "decimalSize=1 formatType=constantFormat");
+    EXPECT_EQ(Describe(Cache(), constant), "formatType=constantFormat");
+    EXPECT_EQ(InternalErrorOf([&] { Cache().RoundedPropertySet(99, 1); }), "OVRAFormatCache::RoundedPropertySet");
 }
 
 TEST_F(FormatCacheTest, ModifyingLaysASetOverAnotherOnce) {

@@ -1,14 +1,26 @@
 // The formatting-service registry: which rules a data source's service is loaded from
 // and what the bootstrap logs, one service per data source keyed by the CRC-32 of its
 // name, the lookups and logging by name, the registry's life with the toolkit's, and the
-// connect step that attaches a connection to its data source's service.
+// connect step that attaches a connection to its data source's service, which the
+// connection keeps beyond the toolkit's last Terminate.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "formatting/FormattingFixture.h"
 #include "formatting/OVRAFormatService.h"
+#include "foundation/OVRAResult.h"
+#include "query/OVRAOperationTables.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -172,6 +184,49 @@ TEST_F(RegistryTest, NamesAreToldApartOnlyByTheCrcOfTheirUtf8Bytes) {
     EXPECT_EQ(ServiceOf("Ventes-u-500602"), nullptr);
 }
 
+TEST_F(RegistryTest, NamesAreReadWholePastANul) {
+    const I18NString name("NulA");
+    const I18NString longer = name + I18NString(1, u'\0') + "other";
+    OVRACommon::InitFormattingService(name, "");
+    ClearLog();
+    OVRACommon::InitFormattingService(longer, "");
+    EXPECT_EQ(Logged(), std::vector<std::string>{DEFAULT_LOADED}) << "a data source of its own, loaded";
+    TestConnection first(name), second(longer);
+    ASSERT_NE(OVRACommon::GetFormattingService(&second), nullptr);
+    EXPECT_NE(OVRACommon::GetFormattingService(&second), OVRACommon::GetFormattingService(&first));
+    EXPECT_EQ(OVRACommon::GetFormattingService(&second)->GetName(), longer);
+}
+
+TEST_F(RegistryTest, ARulesFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const std::string fifo = (m_dir.path() / "rules.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ConfigureRulesFiles({{"Sales", fifo}});
+    // A writer offers the rules through the FIFO: a reader that waited for it would load them.
+    std::thread writer([&fifo] {
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);  // a reader gone by now is no fault here
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        [[maybe_unused]] const ssize_t written = ::write(fd, SMALL_RULES, std::strlen(SMALL_RULES));
+        ::close(fd);
+    });
+    OVRACommon::InitFormattingService("Sales", "");
+    const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // lets the writer finish in any case
+    writer.join();
+    ::close(release);
+
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"ERROR: Could not parse rules file " + fifo, DEFAULT_LOADED}));
+    EXPECT_EQ(OVRACommon::GetFormatRulesFile("Sales"), "");
+    for (const char* other : {"/dev/null", "/"}) {
+        const std::string name = std::string("Other ") + other;
+        ConfigureRulesFiles({{name, other}});
+        OVRACommon::InitFormattingService(name, "");
+        EXPECT_TRUE(Contains(Logged(), "ERROR: Could not parse rules file " + std::string(other))) << other;
+    }
+}
+
 TEST_F(RegistryTest, ConnectingAttachesTheServiceAndInitialisesTheFormatCache) {
     OVRACommon::InitFormattingService(TestConnection::PROVIDER, "");
     TestConnection connection;
@@ -191,6 +246,40 @@ TEST_F(RegistryTest, ConnectingADataSourceWithoutAServiceIsTheInternalErrorEvenB
     EXPECT_EQ(connection.connectCalls, 0);
     EXPECT_EQ(connection.GetFormattingService(), nullptr);
     EXPECT_EQ(connection.GetFormatCache().GetPropertySet(OVRAFormatCache::EMPTY_PROPERTY_SET_ID), nullptr);
+}
+
+TEST_F(RegistryTest, AConnectionKeepsItsServiceAcrossTheLastTerminate) {
+    OVRACommon::InitFormattingService(TestConnection::PROVIDER, "");
+    auto pooled = std::make_unique<TestConnection>();
+    Connect(*pooled);
+    OVRAFormat::FormattingService* held = pooled->GetFormattingService();
+    //! The format description of 1.25 rounded to one decimal, computed on the connection.
+    const auto FormatThrough = [](TestConnection& connection) {
+        const auto Number = [&](double value) {
+            BRNSmartPointer<OVRAResult> number = new OVRANumericResult(&connection, value);
+            number->SetPropertySetId(OVRAFormatCache::GENERAL_FORMAT_PROPERTY_SET_ID);
+            return number;
+        };
+        const BRNSmartPointer<OVRAResult> rounded = Number(1.25)->Expression(OP_round, Number(1.0), 0);
+        OVRAFormatCache& cache = connection.GetFormatCache();
+        return connection.GetStringSet().GetString(cache.GetFormatStringId(rounded->GetPropertySetId())).toUtf8();
+    };
+
+    OVRACommon::Terminate();
+    EXPECT_EQ(OVRACommon::GetFormattingService(pooled.get()), nullptr) << "the registry is empty";
+    const std::string formatted = FormatThrough(*pooled);
+    EXPECT_NE(formatted.find("decimalSize=\"1\""), std::string::npos) << formatted;
+
+    // The next start makes new services for new connections; the old one keeps its own.
+    OVRACommon::Initialize();
+    OVRACommon::InitFormattingService(TestConnection::PROVIDER, "");
+    TestConnection fresh;
+    Connect(fresh);
+    EXPECT_NE(fresh.GetFormattingService(), held);
+    EXPECT_EQ(pooled->GetFormattingService(), held);
+    EXPECT_EQ(FormatThrough(fresh), formatted);
+    EXPECT_EQ(FormatThrough(*pooled), formatted);
+    pooled.reset();
 }
 
 // --- the registry's life with the toolkit's -------------------------------------------------------

@@ -274,4 +274,23 @@ TEST_F(BrokenRulesTest, AResolutionThatRaisesGivesTheEmptySetLogsAndIsTriedAgain
     }
 }
 
+TEST_F(BrokenRulesTest, WithTheLoggerOffAFailedResolutionIsNotTriedAgain) {
+    OVRAFormatCache& cache = connection.GetFormatCache();
+    OVRAFormat::FormattingService& service = *connection.GetFormattingService();
+    const uint32_t operand = cache.AddPropertySet(Set({Text("formatType", "numberFormat"), Bool("flag", 1)}));
+    LoggerOff();
+    EXPECT_EQ(cache.GetResultProperties(Expression(OP_plus), {operand}), OVRAFormatCache::EMPTY_PROPERTY_SET_ID);
+    // Every resolution starts a new result set: held here, it shows whether one ran since.
+    const SetPtr afterFailure = &service.GetResultProperties();
+    EXPECT_EQ(cache.GetResultProperties(Expression(OP_plus), {operand}), OVRAFormatCache::EMPTY_PROPERTY_SET_ID);
+    EXPECT_EQ(&service.GetResultProperties(), afterFailure.get()) << "no second resolution";
+
+    // With the log read again, the failure is tried again so that it says why.
+    LoggerOn();
+    EXPECT_EQ(cache.GetResultProperties(Expression(OP_plus), {operand}), OVRAFormatCache::EMPTY_PROPERTY_SET_ID);
+    EXPECT_NE(&service.GetResultProperties(), afterFailure.get());
+    EXPECT_TRUE(Contains(Logged(), "ERROR: An exception occured while resolving the expression.  Not all properties "
+                                   "were resolved."));
+}
+
 }  // namespace
