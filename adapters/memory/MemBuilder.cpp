@@ -49,6 +49,9 @@ OVRADimension* DimensionOf(Element* element) {
     return element ? element->Dimension().get() : nullptr;
 }
 
+//! The name of the measure dimension, of its one hierarchy and of that hierarchy's one level.
+constexpr const char* MEASURES = "Measures";
+
 const char* const MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 }  // namespace
@@ -84,8 +87,7 @@ MemHierarchy* MemBuilder::AddHierarchy(MemDimension* dimension, const I18NString
     RequireOwn(dimension, "MemBuilder::AddHierarchy: the dimension is not of this cube");
     if ((shape & MEM_PARENT_CHILD) && (shape & MEM_RAGGED))
         OVRA_INTERNAL_ERROR("MemBuilder::AddHierarchy: a parent-child hierarchy has no levels to be ragged over");
-    if (m_connection->Cube() != m_cube)
-        OVRA_INTERNAL_ERROR("MemBuilder::AddHierarchy: a query of another cube is current on the connection");
+    RequireCurrentCube("MemBuilder::AddHierarchy: a query of another cube is current on the connection");
     I18NString dimensionName;
     dimension->GetUniqueName(dimensionName);
     const I18NString unique = UniqueNameBelow(dimensionName, name);
@@ -225,6 +227,7 @@ void MemBuilder::SetProperty(MemMember* member, const I18NString& name, const Me
 
 MemMember* MemBuilder::AddMeasure(const I18NString& name, RollupType_e rollup, RollupType_e timeRollup,
                                   OVRAFormatStringType formatType, const I18NString& formatString) {
+    if (!m_cube->GetMeasureDimension()) RequireFirstMeasureFits(name);
     MemMember* member = AddMember(MeasureLevel(), name);
     auto* measure = BRN_GUARDED(new MemMeasure(member, rollup, timeRollup, formatType, formatString));
     m_cube->AddMeasure(measure);  // the cube owns it from here on, also when this fails
@@ -250,11 +253,22 @@ MemMeasure* MemBuilder::MeasureOf(MemMember* member, const char* operationName) 
     return measure;
 }
 
+void MemBuilder::RequireFirstMeasureFits(const I18NString& name) const {
+    // The measure dimension is made with the first measure, so everything that could refuse
+    // the measure or the dimension is checked before the dimension exists.
+    const I18NString dimension = UniqueNameBelow(I18NString(), MEASURES);
+    RequireFree(dimension, "MemBuilder::AddMeasure: a dimension is named like the measure dimension");
+    RequireCurrentCube("MemBuilder::AddMeasure: a query of another cube is current on the connection");
+    const I18NString hierarchy = UniqueNameBelow(dimension, MEASURES);
+    if (UniqueNameBelow(hierarchy, name) == UniqueNameBelow(hierarchy, MEASURES))
+        OVRA_INTERNAL_ERROR("MemBuilder::AddMeasure: the measure is named like its level");
+}
+
 MemLevel* MemBuilder::MeasureLevel() {
     BRNSmartPointer<OVRADimension> dimension = m_cube->GetMeasureDimension();
     if (dimension) return static_cast<MemLevel*>(dimension->DefaultHierarchy()->GetLevelList().front().get());
-    MemHierarchy* hierarchy = AddHierarchy(MakeDimension("Measures", 0, 1), "Measures", MEM_MULTI_ROOT);
-    return AddLevel(hierarchy, "Measures");
+    MemHierarchy* hierarchy = AddHierarchy(MakeDimension(MEASURES, 0, 1), MEASURES, MEM_MULTI_ROOT);
+    return AddLevel(hierarchy, MEASURES);
 }
 
 void MemBuilder::SetCell(const std::vector<MemMember*>& members, const MemValue& value) {
@@ -277,6 +291,10 @@ void MemBuilder::RequireOwn(OVRADimension* dimension, const char* operationName)
     for (const BRNSmartPointer<OVRADimension>& own : m_cube->GetDimensionList())
         if (own.get() == dimension && dimension) return;
     OVRA_INTERNAL_ERROR(operationName);
+}
+
+void MemBuilder::RequireCurrentCube(const char* operationName) const {
+    if (m_connection->Cube() != m_cube) OVRA_INTERNAL_ERROR(operationName);
 }
 
 void MemBuilder::RequireFree(const I18NString& uniqueName, const char* operationName) const {

@@ -116,10 +116,16 @@ private:
     //! The measure of a measure member of the cube; the internal error, naming
     //! `operationName`, for any other member.
     MemMeasure* MeasureOf(MemMember* member, const char* operationName) const;
+    //! The internal error unless a first measure named `name` and the measure dimension made
+    //! with it can both be declared.
+    void RequireFirstMeasureFits(const I18NString& name) const;
     //! The level of the measure dimension, made with the first measure.
     MemLevel* MeasureLevel();
     //! The internal error, naming `operationName`, unless `dimension` belongs to the cube.
     void RequireOwn(OVRADimension* dimension, const char* operationName) const;
+    //! The internal error, naming `operationName`, unless the connection's cube is the cube
+    //! (hierarchies are numbered in the connection's cube).
+    void RequireCurrentCube(const char* operationName) const;
     //! The internal error, naming `operationName`, unless `uniqueName` is free in the cube.
     void RequireFree(const I18NString& uniqueName, const char* operationName) const;
 

@@ -77,6 +77,9 @@ public:
                                            const int& defaultValue);
     //! The parameter's leading decimal number (0 when it has none, saturated); -1 when missing.
     static int GetConfigInt(const I18NString& provider, const I18NString& name);
+    //! 1 and the number in `value` when the parameter's whole text (blanks around it aside)
+    //! is a decimal number within the range of int; else 0 and `value` unchanged.
+    static int GetConfigWholeInt(const I18NString& provider, const I18NString& name, int& value);
 
     // The same lookups under a connection's provider name; a null connection is the internal error.
     static int GetConfigParameter(OVRAConnection* connection, const I18NString& name, I18NString& value);

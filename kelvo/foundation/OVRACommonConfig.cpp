@@ -47,24 +47,38 @@ bool isBlank(I18NString::CodeUnit c) {
     return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
-//! The leading decimal number of `value`: blanks and one sign may come first, reading
-//! stops at the first other character, no digits read as 0, and a number beyond the
-//! range of int gives the nearest bound.
-int leadingInteger(const I18NString& value) {
+//! A decimal number read from the start of a text.
+struct IntegerReading {
+    int number = 0;      //!< the leading number, saturated at the bounds of int; 0 without digits
+    bool whole = false;  //!< the text is that number and nothing else, blanks around it aside, within range
+};
+
+//! Reads the leading decimal number of `value`: blanks and one sign may come first,
+//! reading stops at the first other character, no digits read as 0, and a number beyond
+//! the range of int gives the nearest bound.
+IntegerReading readInteger(const I18NString& value) {
     int32_t i = 0;
     while (i < value.length() && isBlank(value[i])) ++i;
     const bool negative = value.at(i) == u'-';
     if (negative || value.at(i) == u'+') ++i;
     const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    const int32_t firstDigit = i;
     long long magnitude = 0;
+    bool saturated = false;
     for (; i < value.length() && value[i] >= u'0' && value[i] <= u'9'; ++i) {
         magnitude = magnitude * 10 + (value[i] - u'0');
         if (magnitude > limit) {
             magnitude = limit;
+            saturated = true;
             break;
         }
     }
-    return static_cast<int>(negative ? -magnitude : magnitude);
+    IntegerReading reading;
+    reading.number = static_cast<int>(negative ? -magnitude : magnitude);
+    if (saturated || i == firstDigit) return reading;
+    while (i < value.length() && isBlank(value[i])) ++i;
+    reading.whole = i == value.length();
+    return reading;
 }
 
 //! The provider name of `connection`, under which its configuration is kept.
@@ -119,7 +133,16 @@ int OVRACommon::GetConfigBooleanWithDefault(const I18NString& provider, const I1
 int OVRACommon::GetConfigInt(const I18NString& provider, const I18NString& name) {
     I18NString value;
     if (!GetConfigParameter(provider, name, value)) return -1;
-    return leadingInteger(value);
+    return readInteger(value).number;
+}
+
+int OVRACommon::GetConfigWholeInt(const I18NString& provider, const I18NString& name, int& value) {
+    I18NString written;
+    if (!GetConfigParameter(provider, name, written)) return 0;
+    const IntegerReading reading = readInteger(written);
+    if (!reading.whole) return 0;
+    value = reading.number;
+    return 1;
 }
 
 int OVRACommon::GetConfigParameter(OVRAConnection* connection, const I18NString& name, I18NString& value) {

@@ -79,12 +79,12 @@ void OVRAQuery::ReadConfiguration() {
     m_dumpFlag = OVRACommon::GetConfigBooleanParameter(provider, text(OVRAStr::QueryDumpKey));
     m_rollupConversion = OVRACommon::GetConfigBooleanParameter(provider, CONVERT_UNKNOWN_ROLLUPS_KEY);
 
+    // Only a whole decimal number counts: a text the numeric format would read in part
+    // ("30.9", "1e9") or saturate ("99999999999") keeps the default.
     m_maxEvaluationDepth = DEFAULT_MAX_EVALUATION_DEPTH;
-    I18NString depth;
-    if (OVRACommon::GetConfigParameter(provider, text(OVRAStr::MaxDepthKey), depth)) {
-        const int32_t configured = m_numericFormat.toLong(depth);
-        if (configured > 0) m_maxEvaluationDepth = static_cast<uint32_t>(configured);
-    }
+    int depth = 0;
+    if (OVRACommon::GetConfigWholeInt(provider, text(OVRAStr::MaxDepthKey), depth) && depth > 0)
+        m_maxEvaluationDepth = static_cast<uint32_t>(depth);
 
     const int aggregateCache = OVRACommon::GetConfigInt(provider, MAX_AGGREGATE_CACHE_KEY);
     m_maxAggregateCache = aggregateCache < 0 ? DEFAULT_MAX_AGGREGATE_CACHE : aggregateCache;

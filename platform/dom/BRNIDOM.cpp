@@ -14,6 +14,7 @@
 
 XERCES_CPP_NAMESPACE_USE
 
+using BRNIDOM_Xerces::contentUnits;
 using BRNIDOM_Xerces::domCall;
 using BRNIDOM_Xerces::text;
 using BRNIDOM_Xerces::units;
@@ -98,7 +99,8 @@ I18NString BRNIDOM_Node::getTextContent() const {
 
 void BRNIDOM_Node::setTextContent(const I18NString& value) {
     BRN_ASSERT(m_node != nullptr);
-    domCall("BRNIDOM_Node::setTextContent", [&] { m_node->setTextContent(units(value)); });
+    static constexpr const char* kOperation = "BRNIDOM_Node::setTextContent";
+    domCall(kOperation, [&] { m_node->setTextContent(contentUnits(value, kOperation)); });
 }
 
 BRNIDOM_Node BRNIDOM_Node::getParentNode() const {
@@ -151,13 +153,16 @@ bool BRNIDOM_Element::hasAttribute(const I18NString& name) const {
 
 void BRNIDOM_Element::setAttribute(const I18NString& name, const I18NString& value) {
     BRN_ASSERT(m_node != nullptr);
-    domCall("BRNIDOM_Element::setAttribute",
-            [&] { static_cast<DOMElement*>(m_node)->setAttribute(units(name), units(value)); });
+    static constexpr const char* kOperation = "BRNIDOM_Element::setAttribute";
+    domCall(kOperation, [&] {
+        static_cast<DOMElement*>(m_node)->setAttribute(contentUnits(name, kOperation), contentUnits(value, kOperation));
+    });
 }
 
 void BRNIDOM_Element::removeAttribute(const I18NString& name) {
     BRN_ASSERT(m_node != nullptr);
-    domCall("BRNIDOM_Element::removeAttribute", [&] { static_cast<DOMElement*>(m_node)->removeAttribute(units(name)); });
+    static constexpr const char* kOperation = "BRNIDOM_Element::removeAttribute";
+    domCall(kOperation, [&] { static_cast<DOMElement*>(m_node)->removeAttribute(contentUnits(name, kOperation)); });
 }
 
 BRNIDOM_Attr BRNIDOM_Element::getAttributeNode(const I18NString& name) const {
@@ -175,7 +180,8 @@ BRNIDOM_NodeList BRNIDOM_Element::getElementsByTagName(const I18NString& name) c
 
 void BRNIDOM_Attr::setValue(const I18NString& value) {
     BRN_ASSERT(m_node != nullptr);
-    domCall("BRNIDOM_Attr::setValue", [&] { static_cast<DOMAttr*>(m_node)->setValue(units(value)); });
+    static constexpr const char* kOperation = "BRNIDOM_Attr::setValue";
+    domCall(kOperation, [&] { static_cast<DOMAttr*>(m_node)->setValue(contentUnits(value, kOperation)); });
 }
 
 // --- BRNIDOM_NodeList and BRNIDOM_NamedNodeMap ------------------------------------------
@@ -208,24 +214,29 @@ BRNIDOM_Element BRNIDOM_Document::getDocumentElement() const {
 
 BRNIDOM_Element BRNIDOM_Document::createElement(const I18NString& name) {
     BRN_ASSERT(m_node != nullptr);
-    return domCall("BRNIDOM_Document::createElement",
-                   [&] { return BRNIDOM_Element(m_doc, m_doc->get()->createElement(units(name))); });
+    static constexpr const char* kOperation = "BRNIDOM_Document::createElement";
+    return domCall(kOperation, [&] {
+        return BRNIDOM_Element(m_doc, m_doc->get()->createElement(contentUnits(name, kOperation)));
+    });
 }
 
 BRNIDOM_Node BRNIDOM_Document::createTextNode(const I18NString& value) {
     BRN_ASSERT(m_node != nullptr);
-    return domCall("BRNIDOM_Document::createTextNode",
-                   [&] { return BRNIDOM_Node(m_doc, m_doc->get()->createTextNode(units(value))); });
+    static constexpr const char* kOperation = "BRNIDOM_Document::createTextNode";
+    return domCall(kOperation, [&] {
+        return BRNIDOM_Node(m_doc, m_doc->get()->createTextNode(contentUnits(value, kOperation)));
+    });
 }
 
 BRNIDOM_Document BRNIDOM_DOMImplementation::createDocument(const I18NString& namespaceURI,
                                                            const I18NString& qualifiedName) {
     BRNIDOM_Xerces::ensureInitialised();
     static const XMLCh core[] = {u'C', u'o', u'r', u'e', 0};
-    return domCall("BRNIDOM_DOMImplementation::createDocument", [&] {
+    static constexpr const char* kOperation = "BRNIDOM_DOMImplementation::createDocument";
+    return domCall(kOperation, [&] {
         DOMImplementation* impl = DOMImplementationRegistry::getDOMImplementation(core);
-        DOMDocument* doc = impl->createDocument(namespaceURI.empty() ? nullptr : units(namespaceURI),
-                                                units(qualifiedName), nullptr);
+        DOMDocument* doc = impl->createDocument(namespaceURI.empty() ? nullptr : contentUnits(namespaceURI, kOperation),
+                                                contentUnits(qualifiedName, kOperation), nullptr);
         return BRNIDOM_Document(BRNIDOM_Xerces::adopt(doc));
     });
 }

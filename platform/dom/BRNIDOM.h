@@ -178,6 +178,8 @@ public:
     //! Deepest element nesting accepted (the document element is at depth 1), so that
     //! whoever walks a document recursively cannot run out of stack.
     static constexpr unsigned MAX_ELEMENT_DEPTH = 1000;
+    //! Most attributes (namespace declarations included) one element may carry.
+    static constexpr unsigned MAX_ELEMENT_ATTRIBUTES = 1000;
 
     //! `option` 0 is the only option there is; the parser takes it as the host passes it.
     explicit BRNIDOM_Parser(int option = 0);

@@ -9,7 +9,9 @@
 // attributes is refused before any element is read: Xerces' DOM spends time that grows
 // with the cube of the declarations of one element, and every defaulted attribute is
 // copied into each element that omits it, so a small document could take hours or
-// gigabytes. XML 1.1 documents are refused too: they may hold characters that XML 1.0,
+// gigabytes. An element with too many attributes is refused before the DOM takes them:
+// the DOM looks each attribute up among those it already holds, so one element with tens
+// of thousands of them would take minutes. XML 1.1 documents are refused too: they may hold characters that XML 1.0,
 // which the DOM writer writes, cannot, so what is read could not be written back.
 // Errors are collected by an error handler, so nothing is printed; the first one
 // becomes the parser's error text.
@@ -84,6 +86,8 @@ private:
     I18NString m_systemId;
 };
 
+static_assert(BRNIDOM_Parser::MAX_ELEMENT_ATTRIBUTES == 1000, "the refusal below names the limit");
+
 //! A DOM parser that knows how deep the element being read lies, so that a scan can
 //! stop as soon as a document nests too deeply, and why the prolog read so far refuses
 //! the document (attributes declared by the document type, which it then leaves out of
@@ -98,6 +102,7 @@ public:
     const char* refusal() {
         if (m_declaresAttributes) return "the document type declares attributes";
         if (m_reservedPrefix) return "an element name has the reserved prefix 'xmlns'";
+        if (m_tooManyAttributes) return "an element has more than 1000 attributes";
         const DOMDocument* doc = getDocument();
         if (doc && XMLString::equals(doc->getXmlVersion(), XMLUni::fgVersion1_1)) return "XML 1.1 is not read";
         return nullptr;
@@ -106,6 +111,12 @@ public:
     void startElement(const XMLElementDecl& decl, const unsigned int uriId, const XMLCh* const prefix,
                       const RefVectorOf<XMLAttr>& attributes, const XMLSize_t count, const bool isEmpty,
                       const bool isRoot) override {
+        // Left out of the DOM altogether; the scan stops at the refusal, before any
+        // endElement could pair with this start.
+        if (count > BRNIDOM_Parser::MAX_ELEMENT_ATTRIBUTES) {
+            m_tooManyAttributes = true;
+            return;
+        }
         if (++m_depth > m_deepest) m_deepest = m_depth;
         // Namespaces forbid it, but Xerces takes it, and the writer would then bind the
         // prefix in a way no parser reads back.
@@ -125,6 +136,7 @@ private:
     unsigned m_deepest = 0;
     bool m_declaresAttributes = false;
     bool m_reservedPrefix = false;
+    bool m_tooManyAttributes = false;
 };
 
 void configure(XercesDOMParser& parser, SecurityManager& security, RefusingEntityResolver& resolver,

@@ -36,6 +36,16 @@ BRNSmartPointer<BRNIDOM_DocumentHolder> adopt(XERCES_CPP_NAMESPACE::DOMDocument*
 //! The code units of a text, null-terminated, as Xerces takes them (no copy).
 inline const XMLCh* units(const I18NString& text) { return text.data(); }
 
+//! The code units of a text that goes into a document, as `units` gives them. Xerces
+//! takes U+0000 for the end of a text, so a text that holds it is refused rather than
+//! cut short: a BRNStdExceptionError naming `operation`.
+inline const XMLCh* contentUnits(const I18NString& text, const char* operation) {
+    if (text.find(I18NString::CodeUnit(0)) != I18NString::NPOS)
+        BRNStdExceptionError(std::invalid_argument(std::string(operation) + ": the text holds the character U+0000"))
+            .hurl(BRN_HERE, operation);
+    return units(text);
+}
+
 //! A text copied from a Xerces text; a null pointer gives the empty text.
 inline I18NString text(const XMLCh* units) { return I18NString::fromUnits(units); }
 

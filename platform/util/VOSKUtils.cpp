@@ -7,7 +7,9 @@
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <new>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -16,7 +18,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/BRNThrowable.h"
 #include "core/BRNUtCrc32.h"
+#include "host/TRZLogger.h"
 #include "util/VOSKI18Nres.h"
 
 namespace {
@@ -155,6 +159,20 @@ int VOSKUtils::GetMemberSearchConstraints(const BRNIDOM_Node& request, MemberSea
 
 // --- debug dumps -------------------------------------------------------------------------
 
+namespace {
+
+//! Reports in the debug log that the dump `file` was not written, and why. Every text here
+//! is the process's own (the dump's name comes from the caller, the directory from the
+//! environment), so nothing needs escaping.
+void reportLostDump(const std::filesystem::path& file, const char* reason) {
+    BRNSmartPointer<TRZLogger> log =
+        TRZLog::getLogger(VOSKUtils::DEBUG_LOG_COMPONENT, VOSKUtils::DEBUG_LOG_NAME, 1);
+    if (!log->isOn()) return;
+    log->log(I18NString("The dump ") + I18NString(file.string()) + " was not written: " + reason + ".");
+}
+
+}  // namespace
+
 long VOSKUtils::WriteNodeToFile(const BRNIDOM_Node& node, const char* name, long number) {
     static std::atomic<long> lastNumber{0};
     if (number == 0) number = lastNumber.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -164,27 +182,42 @@ long VOSKUtils::WriteNodeToFile(const BRNIDOM_Node& node, const char* name, long
     const char* configured = std::getenv("KELVO_DUMP_DIR");
     const std::filesystem::path dir =
         configured && *configured ? std::filesystem::path(configured) : std::filesystem::temp_directory_path(ec);
-    if (ec) return number;
     const std::filesystem::path file =
         dir / (std::string(name) + "_" + std::to_string(::getpid()) + "_" + std::to_string(number) + ".xml");
+    if (ec) {
+        reportLostDump(file, "the system has no temporary directory");
+        return number;
+    }
 
     std::string bytes;
     try {
         std::ostringstream xml;
         BRNIDOM_Helper::write(node, xml);
         bytes = xml.str();
+    } catch (const BRNOutOfMemoryError&) {
+        reportLostDump(file, "no memory for the document's text");
+        return number;
+    } catch (const std::bad_alloc&) {
+        reportLostDump(file, "no memory for the document's text");
+        return number;
     } catch (const std::exception&) {
-        return number;  // a text XML cannot carry, or no memory for the copy: no dump
+        reportLostDump(file, "the document holds a character that XML 1.0 cannot carry");
+        return number;
     }
 
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return number;
-    for (size_t done = 0; done < bytes.size();) {
+    if (fd < 0) {
+        reportLostDump(file, std::strerror(errno));
+        return number;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
     ::close(fd);
+    if (done < bytes.size()) reportLostDump(file, "the file was cut short");
     return number;
 }

@@ -99,8 +99,11 @@ public:
     //! by the environment variable KELVO_DUMP_DIR (the system's temporary directory when
     //! it is not set) and answers the number. Number 0 asks for a new one, unique in the
     //! process, so that the dumps of one request can share it. A dump that cannot be
-    //! written (no such directory, a text that XML cannot carry) is skipped: a debug aid
-    //! never fails a request. Replaces a file of the same
+    //! written (no such directory, a text that XML cannot carry) is skipped, and reported
+    //! in the debug log: a debug aid never fails a request. Replaces a file of the same
     //! name, but never writes through a symbolic link.
     static long WriteNodeToFile(const BRNIDOM_Node& node, const char* name, long number);
+    //! The component and name of the debug log, which hears of dumps that were not written.
+    static constexpr const char* DEBUG_LOG_COMPONENT = "VOSK";
+    static constexpr const char* DEBUG_LOG_NAME = "Debug";
 };

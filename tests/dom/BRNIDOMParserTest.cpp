@@ -20,6 +20,13 @@ std::string repeat(const std::string& piece, size_t times) {
 
 std::string nested(size_t depth) { return repeat("<a>", depth) + repeat("</a>", depth); }
 
+//! One element with `count` attributes a0 ... a<count-1>.
+std::string attributes(size_t count) {
+    std::string element = "<a";
+    for (size_t i = 0; i < count; ++i) element += " a" + std::to_string(i) + "='1'";
+    return element + "/>";
+}
+
 //! Ten entities, each ten times the one before: 10^9 "lol" when fully expanded.
 std::string billionLaughs() {
     std::string dtd = "<!DOCTYPE lolz [<!ENTITY lol0 \"lol\">";
@@ -68,6 +75,7 @@ TEST(BRNIDOMParser, ParsesFromMemoryOrRefuses) {
          "xsi:noNamespaceSchemaLocation='http://example.invalid/s.xsd'/>",
          true},
         {"deepest nesting allowed", nested(BRNIDOM_Parser::MAX_ELEMENT_DEPTH), true},
+        {"most attributes one element may carry", attributes(BRNIDOM_Parser::MAX_ELEMENT_ATTRIBUTES), true},
         {"many empty siblings", "<r>" + repeat("<e/>", 5000) + "</r>", true},  // empty elements count back down
         {"empty", "", false},
         {"text only", "hello", false},
@@ -92,6 +100,10 @@ TEST(BRNIDOMParser, ParsesFromMemoryOrRefuses) {
         {"element with the reserved prefix xmlns", "<r><xmlns:d/></r>", false},
         {"element with the reserved prefix xmlns, found by fuzzing",
          "<p:r xmlns:p='urn:p' xmlns:q='ur;:q' q:a='1'><xmlns:d xmlns=''/></p:r>", false},
+        {"one attribute too many", attributes(BRNIDOM_Parser::MAX_ELEMENT_ATTRIBUTES + 1), false},
+        {"one attribute too many, counting namespace declarations",
+         "<a xmlns:p='urn:p'" + attributes(BRNIDOM_Parser::MAX_ELEMENT_ATTRIBUTES).substr(2), false},
+        {"attributes by the ten thousand", attributes(40000), false},
         {"too deep", nested(BRNIDOM_Parser::MAX_ELEMENT_DEPTH + 1), false},
         {"far too deep", nested(200000), false},
     };

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,6 +93,7 @@ TEST_F(Configuration, TypedReadings) {
         const char* value;  //!< null: the parameter is missing
         int integer;
         int boolean;
+        std::optional<int> whole;  //!< what the whole-number reading gives; none: the text is not one
     };
     const std::string trueText = word(OVRAStr::TrueText);
     const std::string upperTrue = [&] {
@@ -99,24 +101,30 @@ TEST_F(Configuration, TypedReadings) {
         for (char& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
         return s;
     }();
+    const std::optional<int> none;
     const Case cases[] = {
-        {nullptr, -1, 0},
-        {trueText.c_str(), 0, 1},
-        {upperTrue.c_str(), 0, 0},  // only the exact true text is true
-        {"", 0, 0},
-        {"42", 42, 0},
-        {"42abc", 42, 0},
-        {"abc42", 0, 0},
-        {"  -17", -17, 0},
-        {"\t+8 ", 8, 0},
-        {"- 5", 0, 0},
-        {"--5", 0, 0},
-        {"007", 7, 0},
-        {"2147483647", INT_MAX, 0},
-        {"2147483648", INT_MAX, 0},
-        {"99999999999999999999999", INT_MAX, 0},
-        {"-2147483648", INT_MIN, 0},
-        {"-99999999999", INT_MIN, 0},
+        {nullptr, -1, 0, none},
+        {trueText.c_str(), 0, 1, none},
+        {upperTrue.c_str(), 0, 0, none},  // only the exact true text is true
+        {"", 0, 0, none},
+        {"42", 42, 0, 42},
+        {"42abc", 42, 0, none},
+        {"abc42", 0, 0, none},
+        {"  -17", -17, 0, -17},
+        {"\t+8 ", 8, 0, 8},
+        {"- 5", 0, 0, none},
+        {"--5", 0, 0, none},
+        {"007", 7, 0, 7},
+        {"2147483647", INT_MAX, 0, INT_MAX},
+        {"2147483648", INT_MAX, 0, none},
+        {"99999999999999999999999", INT_MAX, 0, none},
+        {"-2147483648", INT_MIN, 0, INT_MIN},
+        {"-99999999999", INT_MIN, 0, none},
+        {"30.9", 30, 0, none},
+        {"1e9", 1, 0, none},
+        {"4 2", 4, 0, none},
+        {"+", 0, 0, none},
+        {"\xE2\x88\x9E", 0, 0, none},  // the infinity sign
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "<missing>");
@@ -124,6 +132,10 @@ TEST_F(Configuration, TypedReadings) {
         if (c.value) xml += parameter("Key", c.value);
         install(xml + "</ProviderDetails></Configuration>");
         EXPECT_EQ(OVRACommon::GetConfigInt("P", "Key"), c.integer);
+        int whole = 12345;
+        const int found = OVRACommon::GetConfigWholeInt("P", "Key", whole);
+        EXPECT_EQ(found, c.whole ? 1 : 0);
+        EXPECT_EQ(whole, c.whole.value_or(12345)) << "unchanged when the text is not a whole number";
         EXPECT_EQ(OVRACommon::GetConfigBooleanParameter("P", "Key"), c.boolean);
         for (int fallback : {0, 1})
             EXPECT_EQ(OVRACommon::GetConfigBooleanWithDefault("P", "Key", fallback), c.value ? c.boolean : fallback);

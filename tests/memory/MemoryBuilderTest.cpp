@@ -36,7 +36,7 @@ struct Declared : Model {
         units = build.AddMeasure("Units");
         build.SetCell({tea, ana, units}, 7.0);
 
-        MemCube* second = connection.AddCube("Catalog", "Schema", "Other");
+        second = connection.AddCube("Catalog", "Schema", "Other");
         MemBuilder other(second);
         foreignDimension = other.AddDimension("Elsewhere");
         foreign = other.AddMember(other.AddLevel(other.AddHierarchy(foreignDimension, "Places"), "Place"), "Far");
@@ -51,7 +51,9 @@ struct Declared : Model {
                     std::to_string(dimension->GetDimensionPropertyList().size()) + " ";
         }
         text += "levels " + std::to_string(products->GetLevelList().size()) + " measures " +
-                std::to_string(cube->GetMeasureList().size()) + " cubes ";
+                std::to_string(cube->GetMeasureList().size()) + " second cube " +
+                std::to_string(second->GetDimensionList().size()) + ":" +
+                std::to_string(second->GetMeasureList().size()) + " cubes ";
         std::vector<OVRACube*> cubes;
         connection.GetCubeList(cubes, "", "", "");
         text += std::to_string(cubes.size());
@@ -75,6 +77,7 @@ struct Declared : Model {
     MemMember* ana;
     MemHierarchy* single;
     MemMember* units;
+    MemCube* second;  //!< a cube with no measure yet
     MemDimension* foreignDimension;
     MemMember* foreign;
 };
@@ -138,6 +141,14 @@ TEST(MemoryBuilder, RejectedDeclarationsChangeNothing) {
          [](Declared& m) { m.build.AddCalendar(m.single, 2020, 2); }},
         {"a measure named like its level", "MemBuilder::AddMember",
          [](Declared& m) { m.build.AddMeasure("Measures"); }},
+        {"a first measure named like its level", "MemBuilder::AddMeasure",
+         [](Declared& m) { MemBuilder(m.second).AddMeasure("Measures"); }},
+        {"a first measure while a query of another cube is current", "MemBuilder::AddMeasure",
+         [](Declared& m) {
+             MemQuery query(&m.connection);
+             query.SetCube(m.cube);
+             MemBuilder(m.second).AddMeasure("Units");
+         }},
         {"a second cube of a name in one schema", "MemConnection::AddCube",
          [](Declared& m) { m.connection.AddCube("Catalog", "Schema", "Sales"); }},
     };

@@ -105,6 +105,11 @@ TEST_F(Query, ConfigurationIsReadWhenTheQueryIsMade) {
                               {"MaxAggregateCache", "4"}, {dump, trueText}, {"ConvertUnknownRollupsToSum", trueText}},
          {250, 7, 80, 45, 4, 1, 1}},
         {"a depth that is not a number", Parameters{{depth, "12x"}}, {60000000, 3, 500, 30, 10, 0, 0}},
+        {"a depth without end", Parameters{{depth, "\xE2\x88\x9E"}}, {60000000, 3, 500, 30, 10, 0, 0}},
+        {"a depth beyond any integer", Parameters{{depth, "99999999999"}}, {60000000, 3, 500, 30, 10, 0, 0}},
+        {"a depth with an exponent", Parameters{{depth, "1e9"}}, {60000000, 3, 500, 30, 10, 0, 0}},
+        {"a depth with decimals", Parameters{{depth, "30.9"}}, {60000000, 3, 500, 30, 10, 0, 0}},
+        {"a depth between blanks", Parameters{{depth, " 31 "}}, {60000000, 3, 500, 31, 10, 0, 0}},
         {"booleans other than the true word", Parameters{{dump, "TRUE"}, {"ConvertUnknownRollupsToSum", "1"}},
          {60000000, 3, 500, 30, 10, 0, 0}},
     };

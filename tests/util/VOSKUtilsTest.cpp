@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "dom/BRNIDOM.h"
+#include "host/TRZLogSink.h"
+#include "host/TRZLogger.h"
 #include "util/VOSKI18Nres.h"
 #include "util/VOSKUtils.h"
 #include "support/ParsedDocument.h"
@@ -212,6 +215,15 @@ TEST(VOSKUtils, MemberSearch) {
 
 TEST(VOSKUtils, WriteNodeToFile) {
     TempDir dir;
+    auto debugLog = std::make_shared<TRZMemoryLogSink>();
+    TRZLog::setSink(VOSKUtils::DEBUG_LOG_COMPONENT, VOSKUtils::DEBUG_LOG_NAME, debugLog);
+    // The debug log's entries so far; the log is emptied.
+    const auto reported = [&] {
+        std::vector<std::string> texts;
+        for (const TRZLogEntry& entry : debugLog->entries()) texts.push_back(entry.text.toUtf8());
+        debugLog->clear();
+        return texts;
+    };
     ASSERT_EQ(::setenv("KELVO_DUMP_DIR", dir.path().c_str(), 1), 0);
     BRNIDOM_Document doc = ParseDocument("<request a='&amp;'><x/></request>");
     const auto fileOf = [&](const char* name, long number) {
@@ -228,12 +240,14 @@ TEST(VOSKUtils, WriteNodeToFile) {
     EXPECT_EQ(I18NString(written), BRNIDOM_Helper::toText(doc));
     EXPECT_EQ(readFile(fileOf("JT_MDResponse", first)).rfind("<request", 0), 0u);
     EXPECT_TRUE(std::filesystem::exists(fileOf("JT_MDRequest", second)));
+    EXPECT_TRUE(reported().empty()) << "a dump that was written is not reported";
 
     // A link planted where a dump will go is not followed.
     const auto target = dir.write("target.txt", "untouched");
     std::filesystem::create_symlink(target, fileOf("OVRA_FBRequest", 42));
     EXPECT_EQ(VOSKUtils::WriteNodeToFile(doc, "OVRA_FBRequest", 42), 42);
     EXPECT_EQ(readFile(target), "untouched");
+    EXPECT_EQ(reported().size(), 1u) << "a dump refused by a link is reported";
 
     // A document that XML cannot write (a control character in an attribute) skips the
     // dump and still answers the number.
@@ -241,9 +255,16 @@ TEST(VOSKUtils, WriteNodeToFile) {
     unwritable.getDocumentElement().setAttribute("caption", I18NString(std::u16string(u"bell \u0007")));
     EXPECT_EQ(VOSKUtils::WriteNodeToFile(unwritable, "JT_MDResponse", 8), 8);
     EXPECT_FALSE(std::filesystem::exists(fileOf("JT_MDResponse", 8)));
+    EXPECT_EQ(reported(), std::vector<std::string>{"The dump " + fileOf("JT_MDResponse", 8).string() +
+                                                   " was not written: the document holds a character that XML 1.0 "
+                                                   "cannot carry."});
 
     // An unwritable place skips the dump and still answers the number.
     ASSERT_EQ(::setenv("KELVO_DUMP_DIR", (dir.path() / "missing").c_str(), 1), 0);
     EXPECT_EQ(VOSKUtils::WriteNodeToFile(doc, "JT_VQRequest", 7), 7);
+    const std::vector<std::string> missing = reported();
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0].rfind("The dump " + (dir.path() / "missing" / "JT_VQRequest_").string(), 0), 0u) << missing[0];
     ::unsetenv("KELVO_DUMP_DIR");
+    TRZLog::setSink(VOSKUtils::DEBUG_LOG_COMPONENT, VOSKUtils::DEBUG_LOG_NAME, nullptr);
 }
