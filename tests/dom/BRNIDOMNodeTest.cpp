@@ -2,6 +2,8 @@
 // documents and the faults a change can meet.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 
 #include "core/BRNThrowable.h"
@@ -145,6 +147,31 @@ TEST(BRNIDOMNode, FaultsRaiseInsteadOfCorrupting) {
     BRNIDOM_Element null;
     EXPECT_THROW(null.setAttribute("a", "b"), BRNAssertError);
     EXPECT_THROW(BRNIDOM_Document().createElement("a"), BRNAssertError);
+}
+
+TEST(BRNIDOMNode, TextsHoldingNulAreRefusedNotCut) {
+    const I18NString nul(std::u16string(u"a\0b", 3));
+    const struct {
+        const char* what;
+        std::function<void(BRNIDOM_Document&)> write;
+    } cases[] = {
+        {"attribute value", [&](BRNIDOM_Document& d) { d.getDocumentElement().setAttribute("x", nul); }},
+        {"attribute name", [&](BRNIDOM_Document& d) { d.getDocumentElement().setAttribute(nul, "v"); }},
+        {"attribute removed by name", [&](BRNIDOM_Document& d) { d.getDocumentElement().removeAttribute(nul); }},
+        {"attribute node value", [&](BRNIDOM_Document& d) { d.getDocumentElement().getAttributeNode("a").setValue(nul); }},
+        {"text content", [&](BRNIDOM_Document& d) { d.getDocumentElement().setTextContent(nul); }},
+        {"element name", [&](BRNIDOM_Document& d) { d.getDocumentElement().appendChild(d.createElement(nul)); }},
+        {"text node", [&](BRNIDOM_Document& d) { d.getDocumentElement().appendChild(d.createTextNode(nul)); }},
+        {"document element name", [&](BRNIDOM_Document&) { BRNIDOM_Document::create(nul); }},
+        {"namespace", [&](BRNIDOM_Document&) { BRNIDOM_DOMImplementation::createDocument(nul, "n:top"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BRNIDOM_Document doc = ParseDocument("<root a='1'>text</root>");
+        const I18NString before = BRNIDOM_Helper::toText(doc);
+        EXPECT_THROW(c.write(doc), BRNStdExceptionError);
+        EXPECT_EQ(BRNIDOM_Helper::toText(doc), before);
+    }
 }
 
 TEST(BRNIDOMNode, NullWrappersReadAsEmpty) {
