@@ -1,8 +1,8 @@
 // The query object: its construction from the connection and the provider's configuration,
 // the request options it keeps, the collection and raising of request errors with their
 // error document, cancel and close, the program words and query elements, the query's
-// dimensions and hierarchies with the working lists that checks collect them in, and the
-// evaluation context.
+// dimensions and hierarchies with the working lists that checks collect them in, the
+// evaluation context, and the entry points of evaluation.
 #include "query/OVRAQuery.h"
 
 #include "core/I18NCollator.h"
@@ -344,4 +344,18 @@ int OVRAQuery::DomainStackHasTag(unsigned n) const {
     for (auto it = m_domainStack.end() - n; it != m_domainStack.end(); ++it)
         if ((*it)->GetTag() != 0) return 1;
     return 0;
+}
+
+// --- evaluation entry points -------------------------------------------------------------------------------------
+
+BRNSmartPointer<OVRAResult> OVRAQuery::EvaluateResult(uint64_t, int) {
+    OVRA_INTERNAL_ERROR("OVRAQuery::EvaluateResult");
+}
+
+BRNSmartPointer<OVRASet> OVRAQuery::EvaluateSet(uint64_t, int, int) {
+    OVRA_INTERNAL_ERROR("OVRAQuery::EvaluateSet");
+}
+
+BRNSmartPointer<OVRAResult> OVRAQuery::Query(int) {
+    OVRA_INTERNAL_ERROR("OVRAQuery::Query");
 }

@@ -207,14 +207,16 @@ public:
     void SetZeroCheckSuppressFlags(uint32_t flags) { m_zeroCheckSuppressFlags = flags; }
 
     // --- evaluation entry points, run by the interpreter ------------------------------------------
+    // Until the interpreter is in place each raises the internal error naming itself; they
+    // are virtual so that a stand-in for the interpreter can answer them.
     //! The one result the program fragment at `position` leaves in the current context;
     //! `shortCut` non-zero when only emptiness or zero matters.
-    BRNSmartPointer<OVRAResult> EvaluateResult(uint64_t position, int shortCut);
+    virtual BRNSmartPointer<OVRAResult> EvaluateResult(uint64_t position, int shortCut);
     //! The set the program from `position` leaves (a member becomes a one-tuple set);
     //! `keepInvalid` keeps invalid members in tuples, `heuristic` sizes the value caches.
-    BRNSmartPointer<OVRASet> EvaluateSet(uint64_t position, int keepInvalid, int heuristic);
+    virtual BRNSmartPointer<OVRASet> EvaluateSet(uint64_t position, int keepInvalid, int heuristic);
     //! The value of the current cell in the current context.
-    BRNSmartPointer<OVRAResult> Query(int shortCut);
+    virtual BRNSmartPointer<OVRAResult> Query(int shortCut);
 
 protected:
     //! Marks the query cancelled; only stores the flag, so the host may call it from another thread.

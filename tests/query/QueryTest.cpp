@@ -3,6 +3,7 @@
 // evaluation context, cancel and close.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -10,8 +11,10 @@
 
 #include "foundation/OVRAAliasTable.h"
 #include "foundation/OVRAMessages.h"
+#include "foundation/OVRAResult.h"
 #include "host/HXException.h"
 #include "query/QueryFixtures.h"
+#include "support/RaisedError.h"
 
 using namespace querytest;
 
@@ -288,6 +291,39 @@ TEST_F(Query, DomainStackHasTagLooksAtTheTopMembersOnly) {
     auto e = raised([&] { query->DomainStackHasTag(4); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->getErrorCode(), OVRAMsg::INTERNAL_ERROR_CODE);
+}
+
+// --- evaluation entry points ------------------------------------------------------------------------------------
+
+// (EvaluateSet answers a set, which nothing can hold before sets exist.)
+TEST_F(Query, EvaluationEntryPointsRaiseTheInternalErrorUnlessAStandInAnswersThem) {
+    auto query = makeQuery(connection);
+    const struct {
+        const char* operation;
+        std::function<void(OVRAQuery&)> call;
+    } cases[] = {
+        {"OVRAQuery::EvaluateResult", [](OVRAQuery& q) { q.EvaluateResult(1, 0); }},
+        {"OVRAQuery::Query", [](OVRAQuery& q) { q.Query(0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        const Raised raisedBy = RaisedBy([&] { c.call(*query); });
+        EXPECT_EQ(raisedBy.code, OVRAMsg::INTERNAL_ERROR_CODE);
+        EXPECT_EQ(raisedBy.operation, c.operation);
+    }
+
+    // Answers every evaluation with the connection's null result, standing in for the interpreter.
+    class StandIn : public ReaderQuery {
+    public:
+        using ReaderQuery::ReaderQuery;
+        BRNSmartPointer<OVRAResult> EvaluateResult(uint64_t, int) override { return Connection()->NullResult(); }
+        BRNSmartPointer<OVRAResult> Query(int) override { return Connection()->NullResult(); }
+    };
+    query.reset();
+    StandIn standIn(&connection);
+    OVRAQuery& seen = standIn;
+    EXPECT_EQ(seen.EvaluateResult(1, 0), connection.NullResult());
+    EXPECT_EQ(seen.Query(0), connection.NullResult());
 }
 
 // --- cancel ---------------------------------------------------------------------------------------------------
