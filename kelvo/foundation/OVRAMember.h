@@ -378,21 +378,3 @@ private:
     BRNSmartPointer<OVRAMember> PeriodBelow(BRNSmartPointer<OVRALevel> level, int distance,
                                             BRNSmartPointer<OVRAMember> excluded, bool first);
 };
-
-//! A member paired with a number: an ancestor of a tuple handed out with its ordinal.
-class OVRAMemberOrdinal {
-public:
-    OVRAMemberOrdinal(BRNSmartPointer<OVRAMember> member, uint32_t ordinal)
-        : m_member(std::move(member)), m_ordinal(ordinal) {}
-
-    //! The member.
-    const BRNSmartPointer<OVRAMember>& GetMember() const { return m_member; }
-    //! The ordinal.
-    uint32_t GetOrdinal() const { return m_ordinal; }
-    //! Replaces the ordinal.
-    void SetOrdinal(uint32_t ordinal) { m_ordinal = ordinal; }
-
-private:
-    BRNSmartPointer<OVRAMember> m_member;
-    uint32_t m_ordinal;
-};

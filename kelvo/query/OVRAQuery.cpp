@@ -265,6 +265,12 @@ void OVRAQuery::QueryError(long code, unsigned long messageNumber, const char* o
 
 void OVRAQuery::SetBufferError(int) { m_bufferErrors = 1; }
 
+void OVRAQuery::HandleWarnings(int, int dropWarnings) {
+    if (!dropWarnings || !m_hasWarnings) return;
+    std::erase_if(m_messages, [](const OVRAQueryMessageRecord& record) { return record.severity == 0; });
+    m_hasWarnings = 0;
+}
+
 int OVRAQuery::ReachedWarningLimit() const {
     const int limit = m_connection->GetWarningLimit();
     if (limit == -1) return 0;

@@ -235,6 +235,13 @@ protected:
     //! Ends the buffering of errors at the normal end of reading a request.
     void EndBufferError() { m_bufferErrors = 0; }
 
+    // --- for the walk -------------------------------------------------------------------------------
+    //! Called once the set of an edge, of the dimension line or of a named set is evaluated,
+    //! with whether that set is empty (not read): with `dropWarnings` non-zero every warning
+    //! recorded so far is removed, errors staying in their order. The warning count stays, so
+    //! the warning limit holds for the whole query.
+    void HandleWarnings(int emptyResult, int dropWarnings);
+
 private:
     //! Applies one option element; an unknown value of a known option is reported.
     void ApplyOption(const BRNIDOM_Element& option);
@@ -265,7 +272,7 @@ private:
     std::vector<OVRAQueryMessageRecord> m_messages;
     int32_t m_bufferErrors = 0;
     int32_t m_hasErrors = 0;
-    int32_t m_hasWarnings = 0;
+    int32_t m_hasWarnings = 0;  //!< a warning was reported since the last HandleWarnings
     std::atomic<int32_t> m_cancel{0};  //!< written by the host's cancelling thread
     uint32_t m_comparisonFlag = 0;
     int32_t m_invalidMemberAsNull = 0;

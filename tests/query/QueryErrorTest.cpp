@@ -257,3 +257,29 @@ TEST_F(QueryErrors, ADroppedWarningIsNotRaisedEvenWithoutBuffering) {
     EXPECT_FALSE(raised([&] { query->QueryError(CODE_A, MSG_A, "Op", "", 0, "", 0); }));
     EXPECT_EQ(query->GetMessageRecords().size(), 1u);
 }
+
+TEST_F(QueryErrors, HandledWarningsAreRemovedYetStillCountTowardsTheLimit) {
+    ScopedConfiguration configuration(Parameters{{"WarningLimit", "1"}});
+    TestConnection limited;
+    auto query = makeQuery(limited);
+    query->SetBufferError(1);
+    query->QueryError(CODE_A, MSG_A, "Op", "first warning", 0, "", 0);
+    query->QueryError(CODE_B, MSG_B, "Op", "first error", 0, "", 1);
+    query->QueryError(CODE_A, MSG_A, "Op", "second warning", 0, "", 0);
+    query->QueryError(CODE_A, MSG_A, "Op", "second error", 0, "", 1);
+    const auto severities = [&] {
+        std::vector<std::pair<long, int>> seen;
+        for (const OVRAQueryMessageRecord& record : query->GetMessageRecords()) seen.emplace_back(record.code, record.severity);
+        return seen;
+    };
+
+    query->HandleWarnings(0, 0);
+    EXPECT_EQ(severities().size(), 4u) << "warnings are removed only when asked";
+    query->HandleWarnings(1, 1);
+    const std::vector<std::pair<long, int>> errors = {{CODE_B, 1}, {CODE_A, 1}};
+    EXPECT_EQ(severities(), errors) << "the errors stay, in their order";
+
+    query->QueryError(CODE_A, MSG_A, "Op", "third warning", 0, "", 0);
+    EXPECT_EQ(severities(), errors) << "the two warnings removed still count towards the limit";
+    EXPECT_EQ(query->ReachedWarningLimit(), 1);
+}

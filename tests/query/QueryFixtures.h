@@ -48,6 +48,7 @@ class ReaderQuery : public TestQuery {
 public:
     using TestQuery::TestQuery;
     using OVRAQuery::EndBufferError;
+    using OVRAQuery::HandleWarnings;
     using OVRAQuery::ReadOptions;
 };
 
