@@ -24,6 +24,7 @@
 #include "host/HXWDispatcher.h"
 #include "host/TRZLogSink.h"
 #include "host/TRZLogger.h"
+#include "support/RaisedError.h"
 #include "support/TestConnection.h"
 #include "util/VOSKI18Nres.h"
 
@@ -65,19 +66,6 @@ inline bool Contains(const std::vector<std::string>& lines, const std::string& l
     for (const std::string& logged : lines)
         if (logged == line) return true;
     return false;
-}
-
-//! The operation named by the internal error that `call` raises; "<no internal error>"
-//! when it raises none or another error.
-template <class F>
-std::string InternalErrorOf(F&& call) {
-    try {
-        call();
-    } catch (const HXException& e) {
-        if (e.getErrorCode() != OVRAMsg::INTERNAL_ERROR_CODE || e.getBackTrace().empty()) return "<another error>";
-        return e.getBackTrace().front().operation;
-    }
-    return "<no internal error>";
 }
 
 //! An initialised toolkit whose formatting logger writes into a memory sink.

@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 
-#include "core/BRNThrowable.h"
 #include "formatting/OVRAMeasureFormatParser.h"
 #include "foundation/OVRAHierarchy.h"
 #include "foundation/OVRALevel.h"
@@ -19,6 +18,7 @@
 #include "host/HXWDispatcher.h"
 #include "memory/MemMember.h"
 #include "support/ConnectedModel.h"
+#include "support/RaisedError.h"
 #include "support/TestConnection.h"
 
 namespace {
@@ -39,17 +39,6 @@ public:
 
     int ownCurrency = -1;  //!< what IsCurrency answers; -1 leaves it to the base
 };
-
-//! The operation named by the internal error `act` raises; empty when it raises none.
-std::string InternalErrorOf(const std::function<void()>& act) {
-    try {
-        act();
-    } catch (const BRNThrowable& e) {
-        EXPECT_EQ(e.getErrorCode(), OVRAMsg::INTERNAL_ERROR_CODE);
-        return e.getBackTrace().empty() ? "?" : e.getBackTrace().front().operation;
-    }
-    return "";
-}
 
 TEST(Measure, ConstructorValuesAndTheBasesAnswers) {
     const struct {

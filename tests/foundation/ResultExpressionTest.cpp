@@ -13,8 +13,8 @@
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAResult.h"
 #include "foundation/OVRAStringIds.h"
-#include "host/HXException.h"
 #include "query/OVRAOperationTables.h"
+#include "support/RaisedError.h"
 #include "support/TestConnection.h"
 #include "util/VOSKI18Nres.h"
 
@@ -124,18 +124,6 @@ protected:
         for (const auto& entry : set->GetList())
             text += (text.empty() ? "" : " ") + entry.first.toUtf8() + "=" + entry.second->GetStringValue().toUtf8();
         return text;
-    }
-
-    //! The internal error's operation that `call` raises, else a note that it raised none.
-    template <class F>
-    static std::string InternalErrorOf(F&& call) {
-        try {
-            call();
-        } catch (const HXException& e) {
-            if (e.getErrorCode() != OVRAMsg::INTERNAL_ERROR_CODE || e.getBackTrace().empty()) return "<another error>";
-            return e.getBackTrace().front().operation;
-        }
-        return "<no internal error>";
     }
 
     //! Runs each row and checks its answer; the operands must come out unchanged.

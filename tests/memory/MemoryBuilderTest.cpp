@@ -156,9 +156,9 @@ TEST(MemoryBuilder, RejectedDeclarationsChangeNothing) {
         SCOPED_TRACE(c.what);
         Declared model;
         const std::string before = model.Snapshot();
-        BRNThrowable raised = Raised([&] { c.declare(model); });
-        EXPECT_EQ(raised.getErrorCode(), OVRAMsg::INTERNAL_ERROR_CODE);
-        EXPECT_EQ(RaisedOperation(raised).rfind(c.operation, 0), 0u) << RaisedOperation(raised);
+        const Raised raised = RaisedBy([&] { c.declare(model); });
+        EXPECT_EQ(raised.code, OVRAMsg::INTERNAL_ERROR_CODE);
+        EXPECT_EQ(raised.operation.rfind(c.operation, 0), 0u) << raised.operation;
         EXPECT_EQ(model.Snapshot(), before);
     }
 }

@@ -270,8 +270,8 @@ TEST(MemoryCube, TheBuilderMakesItsCubeTheDefaultWhileItDeclares) {
     MemBuilder build(second);
     MemQuery query(&connection);
     query.SetCube(first);
-    const BRNThrowable raised = Raised([&] { build.AddHierarchy(build.AddDimension("E"), "H"); });
-    EXPECT_EQ(RaisedOperation(raised).rfind("MemBuilder::AddHierarchy", 0), 0u)
+    const Raised raised = RaisedBy([&] { build.AddHierarchy(build.AddDimension("E"), "H"); });
+    EXPECT_EQ(raised.operation.rfind("MemBuilder::AddHierarchy", 0), 0u)
         << "hierarchies would be numbered in the query's cube";
 }
 

@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "core/BRNThrowable.h"
 #include "foundation/OVRAMember.h"
 #include "foundation/OVRAMessages.h"
 #include "memory/MemBuilder.h"
@@ -18,6 +16,7 @@
 #include "memory/MemHierarchy.h"
 #include "memory/MemLevel.h"
 #include "memory/MemMember.h"
+#include "support/RaisedError.h"
 
 namespace memorytest {
 
@@ -40,22 +39,6 @@ inline std::vector<std::string> UniqueNames(const std::vector<BRNSmartPointer<OV
     std::vector<std::string> names;
     for (const auto& member : members) names.push_back(UniqueName(member.get()));
     return names;
-}
-
-//! The throwable `act` raises; a failure when it raises none.
-inline BRNThrowable Raised(const std::function<void()>& act) {
-    try {
-        act();
-    } catch (const BRNThrowable& e) {
-        return e;
-    }
-    ADD_FAILURE() << "nothing was raised";
-    return BRNThrowable();
-}
-
-//! The operation the raise site of `e` named.
-inline std::string RaisedOperation(const BRNThrowable& e) {
-    return e.getBackTrace().empty() ? std::string() : e.getBackTrace().front().operation;
 }
 
 }  // namespace memorytest

@@ -8,25 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "core/BRNThrowable.h"
 #include "foundation/OVRAMessages.h"
 #include "memory/MemDimension.h"
 #include "memory/MemMember.h"
 #include "memory/MemQuery.h"
 #include "support/ConnectedModel.h"
+#include "support/RaisedError.h"
 
 namespace {
-
-//! The operation named by the internal error `act` raises; empty when it raises none.
-std::string InternalErrorOf(const std::function<void()>& act) {
-    try {
-        act();
-    } catch (const BRNThrowable& e) {
-        EXPECT_EQ(e.getErrorCode(), OVRAMsg::INTERNAL_ERROR_CODE);
-        return e.getBackTrace().empty() ? "?" : e.getBackTrace().front().operation;
-    }
-    return "";
-}
 
 //! A cube of three dimensions, one of them with two hierarchies, and two measures; the
 //! query is made once the cube is declared, since hierarchies are numbered in the cube

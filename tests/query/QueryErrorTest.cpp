@@ -31,8 +31,8 @@ protected:
 TEST_F(QueryErrors, BufferedReportsAreRecordedAndProcessingGoesOn) {
     auto query = makeQuery(connection);
     query->SetBufferError(0);  // the argument is not read: buffering always goes on
-    EXPECT_FALSE(raised([&] { query->QueryError(CODE_A, MSG_A, "Op", "first", 7, "second", 1); }));
-    EXPECT_FALSE(raised([&] { query->QueryError(CODE_B, MSG_B, "Op", "", 0, "", 0); }));
+    EXPECT_FALSE(RaisedException<HXException>([&] { query->QueryError(CODE_A, MSG_A, "Op", "first", 7, "second", 1); }));
+    EXPECT_FALSE(RaisedException<HXException>([&] { query->QueryError(CODE_B, MSG_B, "Op", "", 0, "", 0); }));
     EXPECT_EQ(query->HasErrors(), 1);
     ASSERT_EQ(query->GetMessageRecords().size(), 2u);
 
@@ -117,7 +117,7 @@ TEST_F(QueryErrors, IdenticalRepeatsFoldIntoTheLastRecordOnlyWhileBuffering) {
 TEST_F(QueryErrors, WithoutBufferingEveryReportIsRaisedAndNothingFolds) {
     auto query = makeQuery(connection);
     for (int i = 0; i < 2; ++i) {
-        auto e = raised([&] { query->QueryError(CODE_A, MSG_A, "Op"); });
+        auto e = RaisedException<HXException>([&] { query->QueryError(CODE_A, MSG_A, "Op"); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->getErrorCode(), CODE_A);
     }
@@ -129,7 +129,7 @@ TEST_F(QueryErrors, ARaisedReportCarriesTheMessageOfItsRecordAndTheOperation) {
     for (const char* text1 : {"edge", ""}) {
         SCOPED_TRACE(std::string("text1 '") + text1 + "'");
         auto query = makeQuery(connection);
-        auto e = raised([&] { query->QueryError(CODE_A, MSG_A, "Op", text1, 3, "", 1); });
+        auto e = RaisedException<HXException>([&] { query->QueryError(CODE_A, MSG_A, "Op", text1, 3, "", 1); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->getErrorCode(), CODE_A);
         ASSERT_EQ(e->GetMessages().getMessages().size(), 1u);
@@ -147,7 +147,7 @@ TEST_F(QueryErrors, AWarningIsRaisedTooWhenNotBufferingWithEveryRecordInItsDocum
     query->SetBufferError(1);
     query->QueryError(CODE_A, MSG_A, "Op", "", 0, "", 1);
     query->EndBufferError();
-    auto e = raised([&] { query->QueryError(CODE_B, MSG_B, "Op", "", 0, "", 0); });
+    auto e = RaisedException<HXException>([&] { query->QueryError(CODE_B, MSG_B, "Op", "", 0, "", 0); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->getErrorCode(), CODE_B);
 
@@ -164,7 +164,7 @@ TEST_F(QueryErrors, TheErrorDocumentHoldsOneErrorListUnderADetachedResponse) {
     query->SetBufferError(1);
     query->QueryError(CODE_A, MSG_A, "Op", "a name", 0, "", 0);
     query->EndBufferError();
-    auto e = raised([&] { query->QueryError(OVRAMsg::UNKNOWN_OPTION_VALUE_CODE, OVRAMsg::UnknownOptionValueMsg, "Op"); });
+    auto e = RaisedException<HXException>([&] { query->QueryError(OVRAMsg::UNKNOWN_OPTION_VALUE_CODE, OVRAMsg::UnknownOptionValueMsg, "Op"); });
     ASSERT_TRUE(e);
 
     const BRNIDOM_Element response = e->GetDOM();
@@ -253,8 +253,8 @@ TEST_F(QueryErrors, ADroppedWarningIsNotRaisedEvenWithoutBuffering) {
     ScopedConfiguration configuration(Parameters{{"WarningLimit", "0"}});
     TestConnection limited;
     auto query = makeQuery(limited);
-    EXPECT_TRUE(raised([&] { query->QueryError(CODE_A, MSG_A, "Op", "", 0, "", 0); }));
-    EXPECT_FALSE(raised([&] { query->QueryError(CODE_A, MSG_A, "Op", "", 0, "", 0); }));
+    EXPECT_TRUE(RaisedException<HXException>([&] { query->QueryError(CODE_A, MSG_A, "Op", "", 0, "", 0); }));
+    EXPECT_FALSE(RaisedException<HXException>([&] { query->QueryError(CODE_A, MSG_A, "Op", "", 0, "", 0); }));
     EXPECT_EQ(query->GetMessageRecords().size(), 1u);
 }
 

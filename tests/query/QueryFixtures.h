@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "host/HXWDispatcher.h"
 #include "query/OVRAQuery.h"
 #include "support/MemberDoubles.h"
+#include "support/RaisedError.h"
 #include "support/TestConnection.h"
 #include "util/VOSKI18Nres.h"
 
@@ -27,17 +27,6 @@ namespace querytest {
 //! The string-table text of `id`.
 inline std::string word(uint32_t id) {
     return VOSKI18Nres::getString(id).toUtf8();
-}
-
-//! Runs `action` and answers the host exception it raised, or nothing.
-template <class F>
-std::optional<HXException> raised(F&& action) {
-    try {
-        action();
-    } catch (const HXException& e) {
-        return e;
-    }
-    return std::nullopt;
 }
 
 //! The provider whose configuration the tests install.

@@ -230,7 +230,7 @@ TEST_F(Query, RequestOptionsAreAppliedInOrderFromTheSecondChildOn) {
 TEST_F(Query, AnUnknownOptionValueIsRaisedWhenErrorsAreNotBuffered) {
     auto query = makeQuery(connection);
     BRNIDOM_Document request = parse("<Execute><Query/>" + option(OVRAStr::ComparisonOption, "Sideways") + "</Execute>");
-    auto e = raised([&] { query->ReadOptions(request.getDocumentElement()); });
+    auto e = RaisedException<HXException>([&] { query->ReadOptions(request.getDocumentElement()); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->getErrorCode(), OVRAMsg::UNKNOWN_OPTION_VALUE_CODE);
 }
@@ -271,7 +271,7 @@ TEST_F(Query, TheDomainStackPopsFromTheTopAndRefusesToPopBeyondItsBottom) {
     EXPECT_EQ(query->GetDomainStack()[0], m1);
     EXPECT_EQ(m3->getReferenceCount(), 1u) << "a popped member is released";
 
-    auto e = raised([&] { query->PopQueryDomains(2); });
+    auto e = RaisedException<HXException>([&] { query->PopQueryDomains(2); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->getErrorCode(), OVRAMsg::INTERNAL_ERROR_CODE);
     EXPECT_EQ(query->GetDomainStack().size(), 1u) << "a refused pop removes nothing";
@@ -288,7 +288,7 @@ TEST_F(Query, DomainStackHasTagLooksAtTheTopMembersOnly) {
     const std::vector<std::pair<unsigned, int>> cases = {{0, 0}, {1, 0}, {2, 0}, {3, 1}};
     for (const auto& [n, expected] : cases) EXPECT_EQ(query->DomainStackHasTag(n), expected) << "top " << n;
 
-    auto e = raised([&] { query->DomainStackHasTag(4); });
+    auto e = RaisedException<HXException>([&] { query->DomainStackHasTag(4); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->getErrorCode(), OVRAMsg::INTERNAL_ERROR_CODE);
 }
@@ -330,13 +330,13 @@ TEST_F(Query, EvaluationEntryPointsRaiseTheInternalErrorUnlessAStandInAnswersThe
 
 TEST_F(Query, ACancelledQueryRaisesTheHostsCancelAtEveryTestFromThenOn) {
     auto query = makeQuery(connection);
-    EXPECT_FALSE(raised([&] { query->CheckCancel("OVRAQuery::Evaluate"); }));
+    EXPECT_FALSE(RaisedException<HXException>([&] { query->CheckCancel("OVRAQuery::Evaluate"); }));
 
     std::thread host([&] { query->Cancel(); });  // the host cancels from another thread
     host.join();
     EXPECT_NE(query->GetCancelQueryFlag(), 0);
     for (int i = 0; i < 2; ++i) {
-        auto e = raised([&] { query->CheckCancel("OVRAQuery::Evaluate"); });
+        auto e = RaisedException<HXException>([&] { query->CheckCancel("OVRAQuery::Evaluate"); });
         ASSERT_TRUE(e) << "test " << i;
         EXPECT_EQ(e->getErrorCode(), OVRAMsg::CANCEL_CODE);
         ASSERT_EQ(e->GetMessages().getMessages().size(), 1u);

@@ -1,10 +1,14 @@
-// A probe for what a call raises: the error code and the operation named where it was
-// raised, so that a test asserts both in one line.
+// Probes for what a call raises, so that a test asserts it in one line: the error code and
+// the operation named where it was raised, the operation of the toolkit's internal error,
+// or the whole exception when the test reads its messages or its document.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/BRNThrowable.h"
+#include "foundation/OVRAMessages.h"
 
 //! What a call raised: the code and the operation of the raise (0 and empty when nothing).
 struct Raised {
@@ -12,14 +16,33 @@ struct Raised {
     std::string operation;
 };
 
+//! Runs `call` and answers the exception of kind `E` it raised; none when it raised nothing.
+//! Exceptions of other kinds pass on to the test.
+template <class E, class F>
+std::optional<E> RaisedException(F&& call) {
+    try {
+        std::forward<F>(call)();
+    } catch (const E& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
 //! Runs `call` and answers what it raised.
 template <class F>
 Raised RaisedBy(F&& call) {
-    try {
-        call();
-    } catch (const BRNThrowable& e) {
-        const auto& trace = e.getBackTrace();
-        return {e.getErrorCode(), trace.empty() ? std::string() : trace.front().operation};
-    }
-    return {};
+    const std::optional<BRNThrowable> e = RaisedException<BRNThrowable>(std::forward<F>(call));
+    if (!e) return {};
+    const auto& trace = e->getBackTrace();
+    return {e->getErrorCode(), trace.empty() ? std::string() : trace.front().operation};
+}
+
+//! Runs `call` and answers the operation its internal error names, to be compared with the
+//! operation a test expects; "<nothing raised>" or "<error CODE>" when it raised no internal error.
+template <class F>
+std::string InternalErrorOf(F&& call) {
+    const Raised raised = RaisedBy(std::forward<F>(call));
+    if (raised.code == OVRAMsg::INTERNAL_ERROR_CODE) return raised.operation;
+    if (raised.code == 0 && raised.operation.empty()) return "<nothing raised>";
+    return "<error " + std::to_string(raised.code) + ">";
 }
