@@ -1,6 +1,8 @@
 // BRNIDOM: light value wrappers over a Xerces-C DOM. A wrapper holds the node and a
 // counted reference to the document that owns it, so a node stays valid as long as any
-// wrapper of its document lives. A default-made wrapper is null (isNull()).
+// wrapper of its document lives. A default-made wrapper is null (isNull()). A change the
+// DOM cannot make (a bad name, a text holding U+0000, a node of another document) raises a
+// BRNStdExceptionError and leaves the document as it was.
 #pragma once
 
 #include <cstdint>
