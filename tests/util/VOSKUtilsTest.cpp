@@ -249,15 +249,19 @@ TEST(VOSKUtils, WriteNodeToFile) {
     EXPECT_EQ(readFile(target), "untouched");
     EXPECT_EQ(reported().size(), 1u) << "a dump refused by a link is reported";
 
-    // A document that XML cannot write (a control character in an attribute) skips the
-    // dump and still answers the number.
-    BRNIDOM_Document unwritable = BRNIDOM_Document::create("response");
-    unwritable.getDocumentElement().setAttribute("caption", I18NString(std::u16string(u"bell \u0007")));
-    EXPECT_EQ(VOSKUtils::WriteNodeToFile(unwritable, "JT_MDResponse", 8), 8);
-    EXPECT_FALSE(std::filesystem::exists(fileOf("JT_MDResponse", 8)));
-    EXPECT_EQ(reported(), std::vector<std::string>{"The dump " + fileOf("JT_MDResponse", 8).string() +
-                                                   " was not written: the document holds a character that XML 1.0 "
-                                                   "cannot carry."});
+    // A document that XML cannot write (a control character, a lone surrogate) skips the
+    // dump, is reported, and still answers the number.
+    long number = 8;
+    for (const std::u16string& caption : {std::u16string(u"bell \u0007"), std::u16string(1, u'\xD800')}) {
+        BRNIDOM_Document unwritable = BRNIDOM_Document::create("response");
+        unwritable.getDocumentElement().setAttribute("caption", I18NString(caption));
+        EXPECT_EQ(VOSKUtils::WriteNodeToFile(unwritable, "JT_MDResponse", number), number);
+        EXPECT_FALSE(std::filesystem::exists(fileOf("JT_MDResponse", number)));
+        EXPECT_EQ(reported(), std::vector<std::string>{"The dump " + fileOf("JT_MDResponse", number).string() +
+                                                       " was not written: the document holds a character that XML "
+                                                       "1.0 cannot carry."});
+        ++number;
+    }
 
     // An unwritable place skips the dump and still answers the number.
     ASSERT_EQ(::setenv("KELVO_DUMP_DIR", (dir.path() / "missing").c_str(), 1), 0);
