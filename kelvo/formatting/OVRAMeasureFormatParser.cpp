@@ -18,6 +18,7 @@
 #include "formatting/OVRAFormatCache.h"
 #include "formatting/OVRAFormatPropertyValue.h"
 #include "formatting/OVRAFormatService.h"
+#include "formatting/OVRAFormatSetBuilder.h"
 #include "foundation/OVRACommon.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRACube.h"
@@ -28,6 +29,7 @@
 
 using OVRAFormat::FormatPropertyValueList;
 using OVRAFormat::FormattingService;
+using OVRAFormat::SetBuilder;
 
 namespace {
 
@@ -135,33 +137,6 @@ int32_t DetermineScale(const I18NString& format, I18NString& rest) {
     rest = format[0] == letter ? format.substr(1) : format.substr(0, format.length() - 1);
     return scale;
 }
-
-//! A property set being built through the data source's formatting service.
-class SetBuilder {
-public:
-    explicit SetBuilder(FormattingService& service)
-        : m_service(service), m_set(BRN_GUARDED(new FormatPropertyValueList)) {}
-
-    //! A text value, kept (with the service's warning) even when the rules do not define it.
-    void Text(uint32_t nameId, const I18NString& value) { Text(Word(nameId), value); }
-    void Text(const I18NString& name, const I18NString& value) {
-        m_set->AddPropertyValue(m_service.CreatePropertyValue(name, value));
-    }
-    //! A number, kept only when the rules define the property as a number.
-    void Number(uint32_t nameId, double value) {
-        m_set->AddPropertyValue(m_service.CreateNumberPropertyValue(Word(nameId), value));
-    }
-    //! A switch, kept only when the rules define the property as a boolean.
-    void Boolean(uint32_t nameId, int32_t value) {
-        m_set->AddPropertyValue(m_service.CreateBooleanPropertyValue(Word(nameId), value));
-    }
-    //! The set's id in the connection's format cache.
-    uint32_t Register(OVRAConnection& connection) { return connection.GetFormatCache().AddPropertySet(m_set); }
-
-private:
-    FormattingService& m_service;
-    BRNSmartPointer<FormatPropertyValueList> m_set;
-};
 
 //! Sets an ICU-style pattern on the format; false when ICU refuses it (the format is unchanged).
 bool TakesPattern(I18NNumericFormat& format, const I18NString& pattern) {

@@ -2,9 +2,11 @@
 // into format property sets of the connection's format cache. Format strings come in
 // several small languages: named formats ("Currency", "#,##0~2", "$#,##0K"), XML format
 // strings (the shape the format cache hands the host), and ICU-style number and currency
-// patterns ("#,##0.00", "0.0%", "¤#,##0.00"). Each parse answers the id of the set in the
+// patterns ("#,##0.00", "0.0%", "¤#,##0.00"), and the KW7 format strings of some data
+// sources ("#,##0.00;(#,##0.00)", "mm/dd/yyyy"). Each parse answers the id of the set in the
 // cache, and the parser remembers every answer, so a format string costs one parse per
-// connection and run locale.
+// connection and run locale. For those data sources it also turns KW7 serial day numbers
+// into the toolkit's numeric dates (yyyymmdd) and times (hhmmss).
 //
 // Format strings are outside input: XML ones are read by the DOM parser that loads no DTD
 // or external entity and bounds expansion, and what the log receives of them is cut short
@@ -38,6 +40,7 @@ public:
         XML_FORMAT = 2,
         ICU_NUMERIC_PATTERN = 3,
         ICU_CURRENCY_PATTERN = 4,
+        KW7_FORMAT = 5,
     };
 
     //! What a cached answer depends on: the language, the text and the run locale, and for
@@ -81,6 +84,23 @@ public:
     //! The connection's symbol of a scale: thousands for -3, millions for -6, else empty.
     I18NString DetermineScaleSymbol(int scale);
 
+    // --- KW7 format strings and serial days (OVRAMeasureFormatParserKW7.cpp) ---------------
+    //! Serial day 25569 is 1970-01-01, so day 0 is 1899-12-30.
+    static constexpr double KW7_SERIAL_OF_1970 = 25569.0;
+    //! The set of a KW7 format string "code;pattern": the code's beginning decides the
+    //! format (constant, currency, number, percent, scientific, date or time) and its run of
+    //! "0" after the "." the decimals; a pattern that opens with "(" puts negative numbers in
+    //! parentheses. A code of no known kind gives the empty set.
+    uint32_t ParseFormatKW7(const I18NString& format);
+    //! The date yyyymmdd of the day serial `serial` falls in, a wall-clock day whatever the
+    //! time zone; 0 (no date) when that day lies outside the years 0 to 9999 or `serial` is
+    //! not a number.
+    void ConvertKW7DateTimeToNumericDate(double serial, int& out);
+    //! The time of day hhmmss of the fraction of serial `serial` after its day began (also
+    //! for negative serials), to the nearest millisecond and never past 23:59:59.999; 0 when
+    //! `serial` is not finite.
+    static void ConvertKW7DateTimeToNumericTime(double serial, int& out);
+
 private:
     //! The connection, or the internal error naming `operationName`.
     OVRAConnection& RequireConnection(const char* operationName) const;
@@ -100,6 +120,10 @@ private:
     I18NString GetFallbackCurrencySymbol(const I18NString& code) const;
     //! Logs that an XML format string could not be read.
     void LogUnreadable(const I18NString& format) const;
+    //! The number of decimals a KW7 code fixes: 0 without "."; the length of the first run
+    //! of "0" after the "."; -1 (not fixed) when there is none or the optional-digit mark
+    //! follows the run.
+    static int32_t DetermineDecimalPlacesKW7(const I18NString& code);
 
     OVRAConnection* m_connection = nullptr;
     std::map<FormatStringKey, uint32_t> m_parseCache;

@@ -440,6 +440,7 @@ TEST(MeasureFormatParser, WithoutAConnectionOrServiceEveryReaderIsTheInternalErr
         {"OVRAMeasureFormatParser::ParseFormatICUNumeric", [](OVRAMeasureFormatParser& p) { p.ParseFormatICUNumeric("0"); }},
         {"OVRAMeasureFormatParser::ParseFormatICUCurrency",
          [](OVRAMeasureFormatParser& p) { p.ParseFormatICUCurrency("¤0", "EUR"); }},
+        {"OVRAMeasureFormatParser::ParseFormatKW7", [](OVRAMeasureFormatParser& p) { p.ParseFormatKW7("#0.00"); }},
     };
     for (OVRAConnection* connection : {static_cast<OVRAConnection*>(nullptr), static_cast<OVRAConnection*>(&unconnected)}) {
         for (const auto& c : cases) {
