@@ -90,6 +90,9 @@ inline constexpr long UNKNOWN_DESCENDANT_FLAG_CODE = -5050104;  //!< an unknown 
 inline constexpr long MALFORMED_RULES_CODE = -5050105;  //!< a malformed format rules document
 inline constexpr long NO_DEFAULT_VALUE_CODE = -5050106;  //!< a format property without a default value
 inline constexpr long DIMENSION_LINE_EMPTY_CODE = -5050110;  //!< a dimension line that gives no tuple
+inline constexpr long NO_PASSWORD_KEY_CODE = -5050111;  //!< a data source whose configuration names no password key file
+inline constexpr long PASSWORD_KEY_FILE_CODE = -5050112;  //!< a password key file that cannot be read, is open to others or holds no key
+inline constexpr long PASSWORD_TOO_LONG_CODE = -5050113;  //!< a password longer than a stored password may be
 
 // --- message numbers of "kelvotrzmsgs"
 //! A broken invariant; %1 the source file, %2 the line (INTERNAL_ERROR_CODE).
@@ -242,6 +245,12 @@ inline constexpr uint32_t MalformedRulesMsg = 0x99dc4e3b;
 inline constexpr uint32_t NoDefaultValueMsg = 0x99d1d7e2;
 //! A dimension line that gives no tuple; no parameter (DIMENSION_LINE_EMPTY_CODE).
 inline constexpr uint32_t DimensionLineEmptyMsg = 0x99dc4b31;
+//! A data source whose configuration names no password key file; %1 the data source (NO_PASSWORD_KEY_CODE).
+inline constexpr uint32_t NoPasswordKeyMsg = 0x99de0b11;
+//! A password key file that cannot be used; %1 the data source, %3 the file (PASSWORD_KEY_FILE_CODE).
+inline constexpr uint32_t PasswordKeyFileMsg = 0x99de0b12;
+//! A password longer than a stored password may be; %2 the most bytes it may have (PASSWORD_TOO_LONG_CODE).
+inline constexpr uint32_t PasswordTooLongMsg = 0x99de0b13;
 
 // --- message numbers of "vkapimsgs"
 //! The query was cancelled; no parameter (CANCEL_CODE).

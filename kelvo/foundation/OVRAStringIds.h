@@ -56,6 +56,7 @@ inline constexpr uint32_t CurrencyModeCurrencyWord = 1407;  //!< currency format
 inline constexpr uint32_t ValueCacheEntryLimitKey = 1835;  //!< entry limit of the value caches
 inline constexpr uint32_t ValueCacheSizeKey = 1836;  //!< size limit of the value caches
 inline constexpr uint32_t FormatRulesFileParameter = 1861;  //!< path of a data source's format rules document
+inline constexpr uint32_t PasswordKeyFileKey = 2400;  //!< path of the file that holds a data source's password key
 
 // --- Request locale
 inline constexpr uint32_t LocaleNamespace = 439;  //!< namespace of the locale container of a request

@@ -1,19 +1,24 @@
-// Probes for what a call raises, so that a test asserts it in one line: the error code and
-// the operation named where it was raised, the operation of the toolkit's internal error,
-// or the whole exception when the test reads its messages or its document.
+// Probes for what a call raises, so that a test asserts it in one line: the error code, the
+// operation named where it was raised and, for a host exception, the number of its first
+// message; the operation of the toolkit's internal error; or the whole exception when the
+// test reads its messages or its document.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "core/BRNThrowable.h"
 #include "foundation/OVRAMessages.h"
+#include "host/HXException.h"
 
-//! What a call raised: the code and the operation of the raise (0 and empty when nothing).
+//! What a call raised: the code and the operation of the raise (0 and empty when nothing),
+//! and the first message number of a host exception (0 for any other).
 struct Raised {
     long code = 0;
     std::string operation;
+    uint32_t message = 0;
 };
 
 //! Runs `call` and answers the exception of kind `E` it raised; none when it raised nothing.
@@ -31,10 +36,16 @@ std::optional<E> RaisedException(F&& call) {
 //! Runs `call` and answers what it raised.
 template <class F>
 Raised RaisedBy(F&& call) {
-    const std::optional<BRNThrowable> e = RaisedException<BRNThrowable>(std::forward<F>(call));
-    if (!e) return {};
-    const auto& trace = e->getBackTrace();
-    return {e->getErrorCode(), trace.empty() ? std::string() : trace.front().operation};
+    try {
+        std::forward<F>(call)();
+    } catch (const BRNThrowable& e) {
+        const auto& trace = e.getBackTrace();
+        const auto* host = dynamic_cast<const HXException*>(&e);
+        const uint32_t message =
+            host && !host->GetMessages().empty() ? host->GetMessages().getMessages().front().getNumber() : 0;
+        return {e.getErrorCode(), trace.empty() ? std::string() : trace.front().operation, message};
+    }
+    return {};
 }
 
 //! Runs `call` and answers the operation its internal error names, to be compared with the
