@@ -12,6 +12,7 @@
 #include <string>
 
 #include "dom/BRNIDOM.h"
+#include "FormattingFuzzSetup.h"
 #include "formatting/OVRAFormatCache.h"
 #include "formatting/OVRAFormatService.h"
 #include "formatting/OVRAMeasureFormatParser.h"
@@ -70,24 +71,10 @@ uint32_t checkAnswer(OVRAFormatCache& cache, Read read) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::shared_ptr<TRZMemoryLogSink> sink = [] {
-        auto made = std::make_shared<TRZMemoryLogSink>();
-        TRZLog::setSink("VOSK", "DataQuery.Format", made);
-        OVRACommon::Initialize();
-        OVRACommon::InitFormattingService(MemConnection::PROVIDER, "");
-        return made;
-    }();
-    static const std::string connectXml = "<Connect><" + VOSKI18Nres::getString(OVRAStr::LocaleElement).toUtf8() +
-                                          " " + VOSKI18Nres::getString(OVRAStr::ValueAttr).toUtf8() +
-                                          "=\"de_DE\"/></Connect>";
-    sink->clear();
-
+    TRZMemoryLogSink* sink = &fuzzsetup::FormattingToolkit();
     MemConnection connection;
     connection.AddCube("Catalog", "Schema", "Sales")->SetCurrencyCode("EUR");
-    BRNIDOM_Parser connectParser;
-    check(connectParser.parse(connectXml.data(), connectXml.size()) != 0);
-    BRNIDOM_Node connectNode = connectParser.getDocument();
-    static_cast<HXWConnection&>(connection).Connect(connectNode);
+    fuzzsetup::Connect(connection, "de_DE");
     OVRAMeasureFormatParser& parser = connection.GetMeasureFormatParser();
     OVRAFormatCache& cache = connection.GetFormatCache();
 
