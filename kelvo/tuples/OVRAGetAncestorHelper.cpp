@@ -6,6 +6,8 @@
 // shallower member could match.
 #include "tuples/OVRAGetAncestorHelper.h"
 
+#include <memory>
+
 #include "core/BRNThrowable.h"
 #include "foundation/OVRAInternalError.h"
 #include "tuples/OVRATupleList.h"
@@ -61,8 +63,9 @@ int OVRAGetAncestorHelper::Update(const BRNSmartPointer<OVRAMember>& member, uin
             m_result.back()->SetOrdinal(ordinal);
             return 1;
         }
-        BRN_GUARDED(m_result.reserve(m_result.size() + 1));
-        m_result.push_back(BRN_GUARDED(new OVRAMemberOrdinal(member, ordinal)));
+        std::unique_ptr<OVRAMemberOrdinal> entry(BRN_GUARDED(new OVRAMemberOrdinal(member, ordinal)));
+        BRN_GUARDED(m_result.push_back(entry.get()));
+        entry.release();  // the caller's now
         m_lastWasPush = 1;
         m_candidate = member;
         if (m_lastDimension && dm == 0) return 0;

@@ -157,13 +157,27 @@ class TestTupleIndex : public OVRATupleIndex {
 public:
     explicit TestTupleIndex(TestTupleList* list) : OVRATupleIndex(list->Connection()), m_list(list) {}
 
+    //! Tuples compared member by member, one comparison per dimension until they differ.
     void DefaultOrder(int main) override {
-        OVRADefaultOrderSortHelper helper(m_list);
-        Sort(main ? m_main : m_second, helper);
+        const uint32_t n = m_list->DimensionCount();
+        Members a(n), b(n);
+        Sort(main ? m_main : m_second, [&](uint32_t x, uint32_t y) {
+            m_list->Tuple(x, a.data());
+            m_list->Tuple(y, b.data());
+            return OVRATupleList::CompareMembers(n, a.data(), b.data()) < 0;
+        });
     }
+    //! Lexicographic over the dimensions by the children-order ranks.
     void ChildrenOrder(OVRAQuery*) override {
         OVRAChildrenOrderSortHelper helper(*m_list);
-        Sort(m_main, helper);
+        const uint32_t n = m_list->DimensionCount();
+        Sort(m_main, [&](uint32_t x, uint32_t y) {
+            for (uint32_t level = 0; level < n; ++level) {
+                if (helper(x, y, level)) return true;
+                if (helper(y, x, level)) return false;
+            }
+            return false;
+        });
     }
     void HierarchicalValueOrder(OVRAQuery*, int, uint64_t) override {
         OVRA_INTERNAL_ERROR("TestTupleIndex::HierarchicalValueOrder");
@@ -191,18 +205,12 @@ public:
     const std::vector<uint32_t>& Second() const { return m_second; }
 
 private:
-    //! Ordinals sorted stably, lexicographically over the dimensions by `helper`.
-    void Sort(std::vector<uint32_t>& order, OVRASortHelper& helper) {
+    //! The ordinals sorted stably by `before`.
+    template <class Before>
+    void Sort(std::vector<uint32_t>& order, Before before) {
         order.resize(m_list->Size());
         std::iota(order.begin(), order.end(), 0u);
-        const uint32_t n = m_list->DimensionCount();
-        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-            for (uint32_t level = 0; level < n; ++level) {
-                if (helper(a, b, level)) return true;
-                if (helper(b, a, level)) return false;
-            }
-            return false;
-        });
+        std::stable_sort(order.begin(), order.end(), before);
     }
 
     BRNSmartPointer<TestTupleList> m_list;
