@@ -46,22 +46,11 @@ OVRAChildrenOrderSortHelper::OVRAChildrenOrderSortHelper(OVRATupleList& list) {
                 ranks[i] = INVALID_RANK;
                 continue;
             }
-            size_t low = 0, high = byOrder.size();
-            bool found = false;
-            while (low < high) {
-                const size_t mid = low + (high - low) / 2;
-                const int c = x->Compare(members[byOrder[mid]]);
-                if (c == 0) {
-                    ranks[i] = byOrder[mid];
-                    found = true;
-                    break;
-                }
-                if (c < 0)
-                    high = mid;
-                else
-                    low = mid + 1;
-            }
-            if (!found) OVRA_INTERNAL_ERROR("OVRAChildOrderSortHelper::OVRAChildOrderSortHelper");
+            const auto at = std::partition_point(byOrder.begin(), byOrder.end(),
+                                                 [&](uint32_t j) { return x->Compare(members[j]) > 0; });
+            if (at == byOrder.end() || x->Compare(members[*at]) != 0)
+                OVRA_INTERNAL_ERROR("OVRAChildOrderSortHelper::OVRAChildOrderSortHelper");
+            ranks[i] = *at;
         }
     }
 }
