@@ -3,10 +3,10 @@
 // distinct and intersection of a million tuples, counting the member comparisons they
 // make against a hand-written sort-and-scan over the same tuples.
 //
-// Growth: a search on a flat edge, or among siblings with only ancestors asked for,
-// stops at its own row whatever the row (constant); among siblings with the member asked
-// for it walks back to the first row, since the root could stand in any earlier row (the
-// row's position); along a chain it reports every row (the chain's length). Distinct and
+// Growth: a search on a flat edge stops at its own row whatever the row (constant); among
+// siblings whose parent the edge does not show it walks back to the first row, since the
+// parent could stand in any earlier row (the row's position); along a chain it reports
+// every row (the chain's length). Distinct and
 // intersection sort once and merge: n log n comparisons, as the baseline makes.
 #include <benchmark/benchmark.h>
 
@@ -139,28 +139,19 @@ void BM_AncestorsOnAFlatEdge(benchmark::State& state) {
 }
 BENCHMARK(BM_AncestorsOnAFlatEdge);
 
-// Siblings under a root that the edge does not show, only ancestors asked for: the root
-// candidate ends the search at once.
-void BM_AncestorsOnlyAmongSiblings(benchmark::State& state) {
-    TestTupleList& list = *TheEdges().wide;
-    uint32_t row = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Search(list, row, 1));
-        row = (row + 7919) % kRows;
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_AncestorsOnlyAmongSiblings);
-
-// The same siblings with the member asked for: the root may stand in any earlier row, so
-// the search walks back to the first; it costs the row's position.
-void BM_AncestorsAmongSiblingsWithTheMember(benchmark::State& state) {
+// Siblings under a root that the edge does not show, with and without the member itself:
+// the root may stand in any earlier row, so the search walks back to the first row; it
+// costs the row's position.
+void BM_AncestorsAmongSiblings(benchmark::State& state, int ancestorsOnly) {
     TestTupleList& list = *TheEdges().wide;
     const auto row = static_cast<uint32_t>(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(Search(list, row, 0));
+    for (auto _ : state) benchmark::DoNotOptimize(Search(list, row, ancestorsOnly));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_AncestorsAmongSiblingsWithTheMember)->Arg(10000)->Arg(30000)->Arg(99999)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_AncestorsAmongSiblings, with_the_member, 0)
+    ->Arg(10000)->Arg(30000)->Arg(99999)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_AncestorsAmongSiblings, ancestors_only, 1)
+    ->Arg(10000)->Arg(30000)->Arg(99999)->Complexity(benchmark::oN);
 
 // Along a chain every earlier row is an ancestor: the search reports them all.
 void BM_AncestorsAlongAChain(benchmark::State& state) {
