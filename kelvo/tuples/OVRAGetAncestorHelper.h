@@ -7,10 +7,11 @@
 // when the searched dimension lies in one of their factors.
 //
 // Helper and adjusters live on the stack of the one call that searches. The entries the
-// search appends are new objects that the caller owns and deletes.
+// search appends are new member-ordinal pairs that the caller owns and deletes.
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/BRNSmartPointer.h"
@@ -19,6 +20,24 @@
 class OVRAOrdinalAdjuster;
 class OVRATupleList;
 class OVRATupleRef;
+
+//! A member paired with an ordinal: an ancestor the search found, with the row that shows it.
+class OVRAMemberOrdinal {
+public:
+    OVRAMemberOrdinal(BRNSmartPointer<OVRAMember> member, uint32_t ordinal)
+        : m_member(std::move(member)), m_ordinal(ordinal) {}
+
+    //! The member.
+    const BRNSmartPointer<OVRAMember>& GetMember() const { return m_member; }
+    //! The ordinal.
+    uint32_t GetOrdinal() const { return m_ordinal; }
+    //! Replaces the ordinal.
+    void SetOrdinal(uint32_t ordinal) { m_ordinal = ordinal; }
+
+private:
+    BRNSmartPointer<OVRAMember> m_member;
+    uint32_t m_ordinal;
+};
 
 //! The state of one ancestor search.
 class OVRAGetAncestorHelper {

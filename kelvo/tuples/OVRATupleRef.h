@@ -19,8 +19,8 @@
 #include "foundation/OVRAReferenceCount.h"
 #include "foundation/OVRAResult.h"
 #include "query/OVRAQuery.h"
+#include "tuples/OVRAGetAncestorHelper.h"
 
-class OVRAGetAncestorHelper;
 class OVRATupleList;
 
 //! A cursor over one tuple list.
