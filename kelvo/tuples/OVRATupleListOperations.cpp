@@ -28,6 +28,28 @@ BRNSmartPointer<OVRATupleIndex> DefaultOrdered(OVRATupleList& list) {
     index->DefaultOrder(1);
     return index;
 }
+
+//! The two default orders a merge walks, the bit set of the receiver's positions it
+//! keeps, and a buffer for the current tuple of each side.
+struct Merge {
+    Merge(OVRATupleList& receiver, OVRATupleList& other)
+        : n(receiver.DimensionCount()),
+          size(receiver.Size()),
+          otherSize(other.Size()),
+          mine(DefaultOrdered(receiver)),
+          theirs(DefaultOrdered(other)),
+          kept(OVRAFlags::CreateFlags(size)),
+          a(TupleBuffer(n)),
+          b(TupleBuffer(n)) {}
+
+    //! Compares the current tuples, the receiver's first.
+    int Compare() const { return OVRATupleList::CompareMembers(n, a.data(), b.data()); }
+
+    const uint32_t n, size, otherSize;
+    BRNSmartPointer<OVRATupleIndex> mine, theirs;
+    BRNSmartPointer<OVRAFlags> kept;
+    Members a, b;
+};
 }  // namespace
 
 uint32_t OVRATupleList::CompareTuple(uint32_t n, const BRNSmartPointer<OVRAMember>* a,
@@ -63,56 +85,47 @@ BRNSmartPointer<OVRATupleList> OVRATupleList::Distinct() {
 }
 
 BRNSmartPointer<OVRATupleList> OVRATupleList::Intersect(BRNSmartPointer<OVRATupleList> other, int all) {
-    const uint32_t n = DimensionCount();
-    const uint32_t size = Size(), otherSize = other->Size();
-    BRNSmartPointer<OVRATupleIndex> mine = DefaultOrdered(*this);
-    BRNSmartPointer<OVRATupleIndex> theirs = DefaultOrdered(*other);
-    BRNSmartPointer<OVRAFlags> kept = OVRAFlags::CreateFlags(size);
-    Members a = TupleBuffer(n), b = TupleBuffer(n);
+    Merge m(*this, *other);
     uint32_t i = 0, j = 0;
     int matched = 0;
-    mine->Tuple(i, a.data());
-    theirs->Tuple(j, b.data());
+    m.mine->Tuple(i, m.a.data());
+    m.theirs->Tuple(j, m.b.data());
     for (;;) {
-        const int c = CompareMembers(n, a.data(), b.data());
+        const int c = m.Compare();
         if (c > 0) {
             matched = 0;
-            if (++j == otherSize) break;
-            theirs->Tuple(j, b.data());
+            if (++j == m.otherSize) break;
+            m.theirs->Tuple(j, m.b.data());
             continue;
         }
         if (c < 0) {
             matched = 0;
         } else {
-            if (all == 1 || !matched) kept->Set(mine->Index(i));
+            if (all == 1 || !matched) m.kept->Set(m.mine->Index(i));
             matched = 1;
         }
-        if (++i == size) break;
-        mine->Tuple(i, a.data());
+        if (++i == m.size) break;
+        m.mine->Tuple(i, m.a.data());
     }
-    return ApplyFilter(0, kept);
+    return ApplyFilter(0, m.kept);
 }
 
 BRNSmartPointer<OVRATupleList> OVRATupleList::Difference(BRNSmartPointer<OVRATupleList> other, int all) {
-    const uint32_t n = DimensionCount();
-    const uint32_t size = Size(), otherSize = other->Size();
-    BRNSmartPointer<OVRATupleIndex> mine = DefaultOrdered(*this);
-    BRNSmartPointer<OVRATupleIndex> theirs = DefaultOrdered(*other);
-    BRNSmartPointer<OVRAFlags> kept = OVRAFlags::CreateFlags(size);
-    Members a = TupleBuffer(n), b = TupleBuffer(n), previous = TupleBuffer(n);
+    Merge m(*this, *other);
+    Members previous = TupleBuffer(m.n);
     uint32_t j = 0;
-    theirs->Tuple(j, b.data());
-    for (uint32_t i = 0; i < size; ++i) {
-        mine->Tuple(i, a.data());
+    m.theirs->Tuple(j, m.b.data());
+    for (uint32_t i = 0; i < m.size; ++i) {
+        m.mine->Tuple(i, m.a.data());
         int c = -1;
-        while (j < otherSize && (c = CompareMembers(n, a.data(), b.data())) > 0)
-            if (++j < otherSize) theirs->Tuple(j, b.data());
-        const bool inOther = j < otherSize && c == 0;
-        if (!inOther && (all == 1 || i == 0 || CompareMembers(n, a.data(), previous.data()) != 0))
-            kept->Set(mine->Index(i));
-        previous.swap(a);
+        while (j < m.otherSize && (c = m.Compare()) > 0)
+            if (++j < m.otherSize) m.theirs->Tuple(j, m.b.data());
+        const bool inOther = j < m.otherSize && c == 0;
+        if (!inOther && (all == 1 || i == 0 || CompareMembers(m.n, m.a.data(), previous.data()) != 0))
+            m.kept->Set(m.mine->Index(i));
+        previous.swap(m.a);
     }
-    return ApplyFilter(0, kept);
+    return ApplyFilter(0, m.kept);
 }
 
 BRNSmartPointer<OVRATupleList> OVRATupleList::Subset(uint32_t first, uint32_t count) {
