@@ -366,16 +366,11 @@ uint32_t OVRAMeasureFormatParser::ParseFormatICUCurrency(const I18NString& patte
     connection.GetRunLocale(locale);
     I18NNumericFormat money(locale, 0);
     if (!TakesPattern(money, pattern)) return OVRAFormatCache::EMPTY_PROPERTY_SET_ID;
-    // With the placeholder the currency decides the decimals, whatever digits the pattern
-    // writes (as ICU reads a currency pattern); without it the currency only gives the
-    // symbol, so it is set once the pattern's decimals are read.
+    // The decimals are the pattern's own: with the placeholder the currency is set on this
+    // format before they are read, which keeps them; without it the currency only gives the symbol.
     const bool placeholder = Contains(pattern, Word(OVRAStr::CurrencyPlaceholder));
-    int32_t decimals = money.getMaximumFractionDigits();
-    if (placeholder && money.setCurrency(code)) {
-        I18NNumericFormat currencyDigits(locale, I18NNumericFormat::CURRENCY);
-        currencyDigits.setCurrency(code);
-        decimals = currencyDigits.getMaximumFractionDigits();
-    }
+    if (placeholder) money.setCurrency(code);
+    const int32_t decimals = money.getMaximumFractionDigits();
     set.Text(OVRAStr::FormatTypeProperty, Word(OVRAStr::CurrencyFormatWord));
     set.Number(OVRAStr::DecimalSizeProperty, decimals);
     if (decimals > 0) set.Text(OVRAStr::DecimalDelimiterProperty, money.getMonetaryDecimalSeparator());

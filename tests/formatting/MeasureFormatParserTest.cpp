@@ -45,13 +45,11 @@ IcuSymbols SymbolsOf(const char* locale) {
             Utf8(symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol))};
 }
 
-//! The most fraction digits ICU's decimal format shows for `pattern` in `locale`, with the
-//! currency `code` set before the digits are read when given.
-int IcuMaximumFractionDigits(const char* locale, const char* pattern, const char* code = nullptr) {
+//! The most fraction digits ICU's decimal format shows for `pattern` in `locale`.
+int IcuMaximumFractionDigits(const char* locale, const char* pattern) {
     UErrorCode status = U_ZERO_ERROR;
     icu::DecimalFormat format(icu::UnicodeString::fromUTF8(pattern),
                               new icu::DecimalFormatSymbols(icu::Locale(locale), status), status);
-    if (code) format.setCurrency(icu::UnicodeString::fromUTF8(code).getTerminatedBuffer(), status);
     EXPECT_TRUE(U_SUCCESS(status)) << pattern;
     return format.getMaximumFractionDigits();
 }
@@ -386,34 +384,38 @@ TEST_F(MeasureFormatParserTest, NumberPatternsReadAsIcuReadsThem) {
     EXPECT_EQ(Set(parser().ParseFormatICUNumeric("0.0%")), "decimalDelimiter='.' decimalSize=1 formatType='percentFormat'");
 }
 
-TEST_F(MeasureFormatParserTest, CurrencyPatternsReadAsIcuReadsThem) {
+TEST_F(MeasureFormatParserTest, CurrencyPatternsKeepTheirOwnDecimals) {
+    // The pattern's digits decide, also where the currency usually has others (JPY 0, EUR 2, BHD 3).
     const struct {
         const char* locale;
         const char* pattern;
         const char* code;
+        int decimals;
     } cases[] = {
-        {"en_US", "¤#,##0.00", "USD"}, {"en_US", "¤#,##0.00", "JPY"}, {"de_DE", "#,##0.00 ¤", "EUR"},
-        {"de_DE", "¤#,##0.00", "USD"}, {"ja_JP", "¤#,##0", "JPY"},    {"fr_CH", "#,##0.00 ¤", "CHF"},
-        {"en_US", "#,##0.000", "JPY"}, {"de_DE", "0.0", "EUR"},       {"en_US", "¤0.00;(¤0.00)", "GBP"},
+        {"en_US", "¤#,##0.00", "USD", 2}, {"en_US", "¤#,##0.00", "JPY", 2}, {"en_US", "¤#,##0.000", "JPY", 3},
+        {"en_US", "¤#,##0", "EUR", 0},    {"de_DE", "#,##0.000 ¤", "EUR", 3}, {"en_US", "¤#,##0", "BHD", 0},
+        {"en_US", "¤#,##0.00", "BHD", 2}, {"de_DE", "¤#,##0.00", "USD", 2}, {"ja_JP", "¤#,##0", "JPY", 0},
+        {"fr_CH", "#,##0.00 ¤", "CHF", 2}, {"en_US", "#,##0.000", "JPY", 3}, {"de_DE", "0.0", "EUR", 1},
+        {"en_US", "¤0.00;(¤0.00)", "GBP", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.pattern + " " + c.code);
         connection.SetPropRunLocale(c.locale);
         const IcuSymbols icu = SymbolsOf(c.locale);
-        // With the placeholder the currency's own digits apply; without it the pattern's.
-        const bool placeholder = std::string(c.pattern).find("¤") != std::string::npos;
-        const int decimals = IcuMaximumFractionDigits(c.locale, c.pattern, placeholder ? c.code : nullptr);
         std::string expected = std::string("currencyCode='") + c.code + "' currencySymbol='" +
                                IcuCurrencySymbol(c.code, c.locale) + "' ";
-        if (decimals > 0) expected += "decimalDelimiter='" + icu.monetary + "' ";
-        expected += "decimalSize=" + std::to_string(decimals) + " formatType='currencyFormat'";
+        if (c.decimals > 0) expected += "decimalDelimiter='" + icu.monetary + "' ";
+        expected += "decimalSize=" + std::to_string(c.decimals) + " formatType='currencyFormat'";
         if (std::string(c.pattern).find(',') != std::string::npos)
             expected += " groupDelimiter='" + icu.grouping + "' useGrouping=true";
         EXPECT_EQ(Set(parser().ParseFormatICUCurrency(c.pattern, c.code)), expected);
     }
     connection.SetPropRunLocale("en_US");
-    EXPECT_EQ(Set(parser().ParseFormatICUCurrency("¤#,##0.00", "USD")),
-              "currencyCode='USD' currencySymbol='$' decimalDelimiter='.' decimalSize=2 formatType='currencyFormat' "
+    EXPECT_EQ(Set(parser().ParseFormatICUCurrency("¤#,##0.00", "JPY")),
+              "currencyCode='JPY' currencySymbol='¥' decimalDelimiter='.' decimalSize=2 formatType='currencyFormat' "
+              "groupDelimiter=',' useGrouping=true");
+    EXPECT_EQ(Set(parser().ParseFormatICUCurrency("¤#,##0", "EUR")),
+              "currencyCode='EUR' currencySymbol='€' decimalSize=0 formatType='currencyFormat' "
               "groupDelimiter=',' useGrouping=true");
 }
 
