@@ -101,7 +101,7 @@ public:
     static int GetNextComponent(const I18NString& name, int& position, I18NString& component, long* code,
                                 unsigned long* messageNumber, int collapseEscapes);
     //! Splits off the last part of `name` into `component`, leaving the parts before it.
-    //! A one-part name cannot be split: 0, nothing changed.
+    //! A one-part or malformed name cannot be split: 0 (or the raise), nothing changed.
     static int ExtractLastComponent(I18NString& name, I18NString& component, long* code,
                                     unsigned long* messageNumber, int collapseEscapes);
     //! `text` with every closing mark doubled, ready to stand inside a part.

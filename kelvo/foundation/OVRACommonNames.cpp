@@ -120,8 +120,7 @@ int OVRACommon::GetNextComponent(const I18NString& name, int& position, I18NStri
 int OVRACommon::ExtractLastComponent(I18NString& name, I18NString& component, long* code,
                                      unsigned long* messageNumber, int collapseEscapes) {
     const NameMarks& marks = NameMarks::get();
-    component.clear();
-
+    // Read aside: a name that cannot be split leaves both the name and the component as they were.
     I18NString part;
     I18NString last;
     int32_t lastStart = 0;

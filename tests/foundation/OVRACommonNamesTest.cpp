@@ -173,13 +173,14 @@ TEST(UniqueNames, ExtractsTheLastPart) {
             EXPECT_EQ(code, c.code);
             EXPECT_NE(message, 0u);
             EXPECT_EQ(name, c.name) << "a failed split changes nothing";
+            EXPECT_EQ(last, "stale") << "a failed split changes nothing";
         }
     }
 }
 
 TEST(UniqueNames, OnePartNameRaisesWithoutOutNumbers) {
     I18NString name("[M]");
-    I18NString last;
+    I18NString last("stale");
     try {
         OVRACommon::ExtractLastComponent(name, last, nullptr, nullptr, 1);
         ADD_FAILURE() << "no exception";
@@ -187,6 +188,7 @@ TEST(UniqueNames, OnePartNameRaisesWithoutOutNumbers) {
         EXPECT_EQ(e.getErrorCode(), OVRAMsg::NAME_NO_OPEN_MARK_CODE);
     }
     EXPECT_EQ(name, "[M]");
+    EXPECT_EQ(last, "stale");
 }
 
 TEST(UniqueNames, EscapesClosingMarks) {
