@@ -190,7 +190,7 @@ void FormattingService::LogEvent(const I18NString& message) const {
 I18NString FormattingService::TextForLog(const I18NString& text) {
     static constexpr char kHex[] = "0123456789abcdef";
     I18NString shown;
-    for (int32_t i = 0; i < text.length(); i = text.incrementOffset(i)) {
+    for (int32_t i = 0; i != -1 && i < text.length(); i = text.incrementOffset(i)) {
         const char16_t c = text[i];
         I18NString piece;
         if (c == u'\n') {
@@ -203,7 +203,8 @@ I18NString FormattingService::TextForLog(const I18NString& text) {
             piece = "\\u";
             for (int shift = 12; shift >= 0; shift -= 4) piece += static_cast<char16_t>(kHex[(c >> shift) & 0xF]);
         } else {
-            piece = text.substr(i, text.incrementOffset(i) - i);  // a surrogate pair stays whole
+            const int32_t next = text.incrementOffset(i);
+            piece = next == -1 ? text.substr(i) : text.substr(i, next - i);  // a surrogate pair stays whole
         }
         if (shown.length() + piece.length() > MAX_LOGGED_LENGTH) return shown + "...";
         shown += piece;

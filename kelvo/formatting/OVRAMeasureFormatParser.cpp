@@ -253,7 +253,8 @@ uint32_t OVRAMeasureFormatParser::ParseFormat(const I18NString& format, int curr
             set.Text(OVRAStr::ScaleSymbolProperty, DetermineScaleSymbol(scale));
         }
         // Whatever stands before the digits is a currency sign; nothing left reads as no sign.
-        const I18NString sign = rest.substr(0, rest.incrementOffset(0));
+        const int32_t afterSign = rest.incrementOffset(0);
+        const I18NString sign = afterSign == -1 ? rest : rest.substr(0, afterSign);
         if (!sign.empty() && sign != Word(OVRAStr::DigitMark) && sign != Word(OVRAStr::OptionalDigitMark)) {
             if (sign == Word(OVRAStr::CubeCurrencySign) && !cubeCode.empty()) {
                 set.Text(OVRAStr::CurrencyCodeProperty, cubeCode);

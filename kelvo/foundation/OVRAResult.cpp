@@ -136,8 +136,8 @@ char* OVRAStringResult::Dump(char* buffer) {
     // dump is a trace line. 18 characters of up to 4 bytes and the quotes fit the buffer.
     constexpr int MAX_CHARACTERS = 18;
     const I18NString& text = m_text.str();
-    int32_t end = 0;
-    for (int characters = 0; characters < MAX_CHARACTERS && end < text.length(); ++characters)
+    int32_t end = 0;  // -1 once the whole text is taken
+    for (int characters = 0; characters < MAX_CHARACTERS && end != -1; ++characters)
         end = text.incrementOffset(end);
     static_assert(DUMP_BUFFER_SIZE >= 4 * MAX_CHARACTERS + 3, "a dumped text fits the buffer");
     std::snprintf(buffer, DUMP_BUFFER_SIZE, "\"%s\"", text.substr(0, end).toUtf8().c_str());

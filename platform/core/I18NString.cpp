@@ -92,10 +92,12 @@ I18NString& I18NString::insert(int32_t at, const I18NString& t) {
 int32_t I18NString::incrementOffset(int32_t pos) const {
     const int32_t n = length();
     if (pos < 0) return 0;
-    if (pos >= n) return n;
-    if (U16_IS_LEAD(m_units[static_cast<size_t>(pos)]) && pos + 1 < n && U16_IS_TRAIL(m_units[static_cast<size_t>(pos + 1)]))
-        return pos + 2;
-    return pos + 1;
+    if (pos >= n) return NPOS;
+    const int32_t next =
+        U16_IS_LEAD(m_units[static_cast<size_t>(pos)]) && pos + 1 < n && U16_IS_TRAIL(m_units[static_cast<size_t>(pos + 1)])
+            ? pos + 2
+            : pos + 1;
+    return next < n ? next : NPOS;
 }
 int32_t I18NString::decrementOffset(int32_t pos) const {
     if (pos <= 0) return 0;

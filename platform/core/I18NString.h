@@ -85,7 +85,8 @@ public:
     //! The code unit at i, or 0 beyond either end.
     CodeUnit at(int32_t i) const { return i >= 0 && i < length() ? m_units[static_cast<size_t>(i)] : 0; }
 
-    //! Position of the character after the one at `pos` (steps over a surrogate pair).
+    //! Position of the character after the one at `pos` (steps over a surrogate pair);
+    //! -1 after the last character, where no character follows.
     int32_t incrementOffset(int32_t pos) const;
     //! Position of the character before `pos` (steps back over a surrogate pair).
     int32_t decrementOffset(int32_t pos) const;

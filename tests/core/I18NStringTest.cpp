@@ -98,17 +98,17 @@ TEST(I18NString, OffsetsStepOverSurrogatePairs) {
         int32_t pos, next, previous;
     } cases[] = {
         {-1, 0, 0}, {0, 1, 0}, {1, 3, 0}, {2, 3, 1},  // 2 is inside a pair: plain steps
-        {3, 4, 1},  {4, 6, 3}, {5, 6, 4}, {6, 7, 4}, {7, 7, 6}, {42, 7, 6},
+        {3, 4, 1},  {4, 6, 3}, {5, 6, 4}, {6, -1, 4}, {7, -1, 6}, {42, -1, 6},  // -1: no character follows
     };
     for (const auto& c : cases) {
         EXPECT_EQ(s.incrementOffset(c.pos), c.next) << "incrementOffset(" << c.pos << ")";
         EXPECT_EQ(s.decrementOffset(c.pos), c.previous) << "decrementOffset(" << c.pos << ")";
     }
-    // Walking forward and back visits the same five character boundaries.
-    std::vector<int32_t> forward{0}, backward{s.length()};
-    for (int32_t p = 0; p < s.length();) forward.push_back(p = s.incrementOffset(p));
+    // Walking forward until -1 and back from the end visits the same five character starts.
+    std::vector<int32_t> forward, backward;
+    for (int32_t p = 0; p != -1; p = s.incrementOffset(p)) forward.push_back(p);
     for (int32_t p = s.length(); p > 0;) backward.insert(backward.begin(), p = s.decrementOffset(p));
-    EXPECT_EQ(forward, (std::vector<int32_t>{0, 1, 3, 4, 6, 7}));
+    EXPECT_EQ(forward, (std::vector<int32_t>{0, 1, 3, 4, 6}));
     EXPECT_EQ(backward, forward);
 }
 
@@ -117,20 +117,20 @@ TEST(I18NString, OffsetsTreatUnpairedSurrogatesAsOneCharacter) {
         std::u16string text;
         int32_t pos, next, previous;
     } cases[] = {
-        {std::u16string{u'a', kLead}, 1, 2, 0},                   // lead at the end
+        {std::u16string{u'a', kLead}, 1, -1, 0},                  // lead at the end
         {std::u16string{kTrail, u'a'}, 0, 1, 0},                  // trail at the start
-        {std::u16string{kTrail, kLead}, 1, 2, 0},                 // reversed pair: two characters
+        {std::u16string{kTrail, kLead}, 1, -1, 0},                // reversed pair: two characters
         {std::u16string{kLead, kLead, kTrail}, 0, 1, 0},          // lead, then a full pair
-        {std::u16string{kLead, kLead, kTrail}, 1, 3, 0},
-        {std::u16string{kLead, kLead, kTrail}, 3, 3, 1},
-        {std::u16string{u'x', kTrail, kTrail}, 3, 3, 2},
+        {std::u16string{kLead, kLead, kTrail}, 1, -1, 0},
+        {std::u16string{kLead, kLead, kTrail}, 3, -1, 1},
+        {std::u16string{u'x', kTrail, kTrail}, 3, -1, 2},
     };
     for (const auto& c : cases) {
         const I18NString s(c.text);
         EXPECT_EQ(s.incrementOffset(c.pos), c.next) << hex(c.text) << " @" << c.pos;
         EXPECT_EQ(s.decrementOffset(c.pos), c.previous) << hex(c.text) << " @" << c.pos;
     }
-    EXPECT_EQ(I18NString().incrementOffset(0), 0);
+    EXPECT_EQ(I18NString().incrementOffset(0), -1);
     EXPECT_EQ(I18NString().decrementOffset(0), 0);
 }
 
