@@ -52,5 +52,6 @@ TEST(SmartPointer, WrongTypedViewIsTheInternalError) {
         ASSERT_FALSE(e.getBackTrace().empty());
         EXPECT_EQ(e.getBackTrace().back().operation, "OVRAElement::SetPtr");
         EXPECT_EQ(e.getBackTrace().back().tag, "BRN_THROW");
+        EXPECT_EQ(e.GetMessages().getMessages().at(0).getParms().at(0).getText(), "kelvo/foundation/OVRAElement");
     }
 }
