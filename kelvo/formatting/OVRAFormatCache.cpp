@@ -253,29 +253,29 @@ uint32_t OVRAFormatCache::GetFormatStringId(uint32_t id) {
 void OVRAFormatCache::DumpPropertySet(uint32_t id) {
     if (!IsLogging()) return;
     const I18NString idText = FormattingService::ToString(static_cast<int32_t>(id));
-    I18NString text = "Property set id " + idText + ":\n";
+    OVRAFormat::LogText text("Property set id %1:\n", {idText});
     const PropertySetPtr set = GetPropertySet(id);
     if (!set) {
-        Log(text + "No property set with id " + idText + ".\n");
+        Log(text += {"No property set with id %1.\n", {idText}});
         return;
     }
-    // Names and text values may come from requests (XML format strings): they reach the
-    // log escaped and bounded, so each property stays on its own line.
+    // Names and text values may come from requests (XML format strings): as arguments they
+    // reach the log escaped and bounded, so each property stays on its own line.
     for (const auto& [name, value] : set->GetList()) {
-        text += FormattingService::TextForLog(name) + " = ";
+        I18NString shown;
         switch (value->GetPropertyType()) {
             case OVRAFormat::NUMBER_VALUE:
-                text += FormattingService::ToString(static_cast<const OVRAFormat::NumberFormatPropertyValue&>(*value).GetValue());
+                shown = FormattingService::ToString(static_cast<const OVRAFormat::NumberFormatPropertyValue&>(*value).GetValue());
                 break;
-            case OVRAFormat::TEXT_VALUE: text += FormattingService::TextForLog(value->GetStringValue()); break;
+            case OVRAFormat::TEXT_VALUE: shown = value->GetStringValue(); break;
             case OVRAFormat::BOOLEAN_VALUE:
-                text += Text(static_cast<const OVRAFormat::BooleanFormatPropertyValue&>(*value).GetValue() == 1
+                shown = Text(static_cast<const OVRAFormat::BooleanFormatPropertyValue&>(*value).GetValue() == 1
                                  ? OVRAStr::TrueText
                                  : OVRAStr::FalseText);
                 break;
-            default: text += "Unknown property type!";
+            default: shown = "Unknown property type!";
         }
-        text += "\n";
+        text += {"%1 = %2\n", {name, shown}};
     }
     Log(text);
 }
@@ -289,7 +289,7 @@ bool OVRAFormatCache::IsLogging() const {
     return service && service->IsLoggerOn();
 }
 
-void OVRAFormatCache::Log(const I18NString& message) const {
+void OVRAFormatCache::Log(const OVRAFormat::LogText& message) const {
     if (const FormattingService* service = m_connection ? m_connection->GetFormattingService() : nullptr)
         service->LogEvent(message);
 }

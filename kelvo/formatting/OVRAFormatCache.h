@@ -22,6 +22,7 @@
 
 #include "core/BRNSmartPointer.h"
 #include "core/I18NString.h"
+#include "formatting/OVRAFormatLogText.h"
 #include "formatting/OVRAFormatPropertyValue.h"
 
 class OVRAConnection;
@@ -139,7 +140,7 @@ private:
     //! Whether the connection's formatting logger is on; messages are built only then.
     bool IsLogging() const;
     //! Writes a message to the connection's formatting logger.
-    void Log(const I18NString& message) const;
+    void Log(const OVRAFormat::LogText& message) const;
     //! The text of an id in the connection's string set.
     const I18NString& StringOf(uint32_t stringId) const;
 

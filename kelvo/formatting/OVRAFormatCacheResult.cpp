@@ -51,8 +51,8 @@ uint32_t OVRAFormatCache::GetResultProperties(OVRAOperationIdentifier operation,
 
     if (const auto cached = m_resultCache.find(lookup); cached != m_resultCache.end()) {
         if (logging)
-            Log("Found in result cache:" + keyText + " with result property set id " +
-                FormattingService::ToString(static_cast<int32_t>(cached->second)));
+            Log({"Found in result cache:%1 with result property set id %2",
+                 {keyText, FormattingService::ToString(static_cast<int32_t>(cached->second))}});
         return cached->second;
     }
     // The rules and the operands' sets never change, so a failure would fail again; only
@@ -70,9 +70,9 @@ uint32_t OVRAFormatCache::GetResultProperties(OVRAOperationIdentifier operation,
     const I18NString keyword = GetMdxKeyword(operation);
     if (keyword.empty()) {
         if (logging)
-            Log("No MDX Keyword found for operation of type '" +
-                I18NString(operation.type == OVRAOperationIdentifier::AGGREGATION ? "aggregation" : "expression") +
-                "' with operation id " + FormattingService::ToString(static_cast<int32_t>(operation.id)));
+            Log({"No MDX Keyword found for operation of type '%1' with operation id %2",
+                 {operation.type == OVRAOperationIdentifier::AGGREGATION ? "aggregation" : "expression",
+                  FormattingService::ToString(static_cast<int32_t>(operation.id))}});
         return EMPTY_PROPERTY_SET_ID;
     }
 
@@ -88,8 +88,8 @@ uint32_t OVRAFormatCache::GetResultProperties(OVRAOperationIdentifier operation,
     const uint32_t id = AddPropertySet(result);
     BRN_GUARDED(m_resultCache.emplace(MakeKey(), id));
     if (logging)
-        Log("Result of operation " + keyText + " has property set id " +
-            FormattingService::ToString(static_cast<int32_t>(id)));
+        Log({"Result of operation %1 has property set id %2",
+             {keyText, FormattingService::ToString(static_cast<int32_t>(id))}});
     return id;
 }
 

@@ -114,8 +114,9 @@ BRNSmartPointer<FormatPropertyValue> FormattingService::CreatePropertyValue(cons
     if (BRNSmartPointer<FormatPropertyDefinition> definition = GetProperty(name))
         return definition->CreatePropertyValue(text);
     if (IsLoggerOn())
-        LogEvent("WARNING: the property '" + name +
-                 "' is not defined in the format rules file.  It may not appear in certain results.");
+        LogEvent({"WARNING: the property '%1' is not defined in the format rules file.  It may not appear in certain "
+                  "results.",
+                  {name}});
     return BRN_GUARDED(new TextFormatPropertyValue(name, text));
 }
 
@@ -170,7 +171,7 @@ void FormattingService::RemoveInvalidPropertiesToProcess(FormatType type) {
         const I18NString& name = entry.first;  // a plain reference: lambdas below may capture it
         BRNSmartPointer<FormatPropertyDefinition> definition = GetProperty(name);
         if (!definition) {
-            LogEvent("WARNING: Unrecognized property '" + name + "' will not be included in the result.");
+            LogEvent({"WARNING: Unrecognized property '%1' will not be included in the result.", {name}});
             BRN_GUARDED(dropped.push_back(name));
         } else if (!definition->AllowsFormatType(type)) {
             BRN_GUARDED(dropped.push_back(name));
@@ -180,34 +181,57 @@ void FormattingService::RemoveInvalidPropertiesToProcess(FormatType type) {
     std::erase_if(m_toProcess, [type](const auto& entry) { return !entry.second->AllowsFormatType(type); });
 }
 
-void FormattingService::LogEvent(const I18NString& message) const {
-    if (m_logger && m_logger->isOn()) m_logger->log(message);
+void FormattingService::LogEvent(const LogText& message) const {
+    if (m_logger && m_logger->isOn()) m_logger->log(message.GetText());
 }
 
 
-// Texts from requests reach the log only through this: control characters as escapes (no
-// line break of theirs reaches a log line), at most MAX_LOGGED_LENGTH code units, "..." where cut.
-I18NString FormattingService::TextForLog(const I18NString& text) {
+namespace {
+
+//! The escape of a code unit that a log line must not show as it is; empty for one it may.
+//! Control characters have one (no line break of a value reaches a log line), and so has
+//! the escapes' own backslash (an escape read back is never ambiguous); unless markup is
+//! kept, so have "<" and "&", which would break the XML that hosts read entries into.
+I18NString EscapeForLog(char16_t c, bool keepMarkup) {
     static constexpr char kHex[] = "0123456789abcdef";
+    switch (c) {
+        case u'\n': return "\\n";
+        case u'\r': return "\\r";
+        case u'\t': return "\\t";
+        case u'\\': return "\\\\";
+        default: break;
+    }
+    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029;
+    if (!control && (keepMarkup || (c != u'<' && c != u'&'))) return I18NString();
+    I18NString escape = "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) escape += static_cast<char16_t>(kHex[(c >> shift) & 0xF]);
+    return escape;
+}
+
+}  // namespace
+
+I18NString FormattingService::TextForLog(const I18NString& text) {
     I18NString shown;
-    for (int32_t i = 0; i != -1 && i < text.length(); i = text.incrementOffset(i)) {
-        const char16_t c = text[i];
-        I18NString piece;
-        if (c == u'\n') {
-            piece = "\\n";
-        } else if (c == u'\r') {
-            piece = "\\r";
-        } else if (c == u'\t') {
-            piece = "\\t";
-        } else if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029) {
-            piece = "\\u";
-            for (int shift = 12; shift >= 0; shift -= 4) piece += static_cast<char16_t>(kHex[(c >> shift) & 0xF]);
-        } else {
-            const int32_t next = text.incrementOffset(i);
-            piece = next == -1 ? text.substr(i) : text.substr(i, next - i);  // a surrogate pair stays whole
-        }
+    for (int32_t i = 0; i != -1 && i < text.length();) {
+        const int32_t next = text.incrementOffset(i);
+        I18NString piece = EscapeForLog(text[i], false);
+        if (piece.empty()) piece = next == -1 ? text.substr(i) : text.substr(i, next - i);  // a pair stays whole
         if (shown.length() + piece.length() > MAX_LOGGED_LENGTH) return shown + "...";
         shown += piece;
+        i = next;
+    }
+    return shown;
+}
+
+I18NString FormattingService::XmlForLog(const I18NString& xml) {
+    I18NString shown;
+    shown.units().reserve(xml.units().size());
+    for (int32_t i = 0; i < xml.length(); ++i) {
+        const I18NString escape = EscapeForLog(xml[i], true);
+        if (escape.empty())
+            shown += xml[i];
+        else
+            shown += escape;
     }
     return shown;
 }

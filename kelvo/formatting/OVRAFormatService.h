@@ -21,6 +21,7 @@
 #include "core/I18NString.h"
 #include "dom/BRNIDOM.h"
 #include "formatting/OVRAFormatExpression.h"
+#include "formatting/OVRAFormatLogText.h"
 #include "formatting/OVRAFormatPropertyDefinition.h"
 #include "formatting/OVRAFormatPropertyValue.h"
 #include "formatting/OVRAFormatTransformation.h"
@@ -65,8 +66,12 @@ public:
     static I18NString BooleanToString(int32_t value);
     //! Most code units of an outside text that one log line shows.
     static constexpr int32_t MAX_LOGGED_LENGTH = 200;
-    //! An outside text as a log line may show it: escaped control characters, bounded length.
+    //! An outside text as a log line may show it: control characters, "<", "&" and "\\"
+    //! as backslash escapes, at most MAX_LOGGED_LENGTH code units, "..." where cut.
     static I18NString TextForLog(const I18NString& text);
+    //! XML the DOM writer wrote, as a log line may show it: control characters and "\\"
+    //! escaped, markup and length kept.
+    static I18NString XmlForLog(const I18NString& xml);
     //! The format type a word names. Another word is NO_FORMAT without an element, and
     //! malformed (-5050105, the element attached) with one.
     static FormatType DetermineFormatType(const I18NString& word, const BRNIDOM_Element& element);
@@ -84,8 +89,9 @@ public:
                                                              const I18NString& text, const BRNIDOM_Node& element);
     //! Raises -5050105 (a malformed rules document) with the offending node attached.
     [[noreturn]] static void ThrowMalformedRulesDocException(const BRNIDOM_Node& node);
-    //! The log text of an exception of the rules engine.
-    I18NString ExceptionToString(const HXException& exception) const;
+    //! The log text of an exception of the rules engine: its message, then the element it
+    //! carries as the DOM writer writes it.
+    LogText ExceptionToString(const HXException& exception) const;
 
     // --- loading ------------------------------------------------------------------------
 
@@ -173,7 +179,7 @@ public:
     //! type does not allow (and, warned about, result values the rules do not define).
     void RemoveInvalidPropertiesToProcess(FormatType type);
     //! Writes a message to the data source's formatting logger when it is on.
-    void LogEvent(const I18NString& message) const;
+    void LogEvent(const LogText& message) const;
     //! Whether the data source's formatting logger is on: messages are built only then.
     bool IsLoggerOn() const { return m_logger && m_logger->isOn(); }
 

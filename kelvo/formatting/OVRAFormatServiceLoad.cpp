@@ -127,7 +127,7 @@ int32_t FormattingService::LoadFormatRules(const BRNIDOM_Document& document) {
         CreateExpressions(OnlyLayer(root, OVRAStr::ExpressionLayerElement, document));
     } catch (HXException& e) {
         // A problem line of the formatting log, like every other, starts with its severity.
-        LogEvent("ERROR: " + ExceptionToString(e));
+        LogEvent({"ERROR: %1", {ExceptionToString(e)}});
         return 0;
     }
     m_loaded = 1;  // success is the bootstrap's to report: it knows where the rules came from
@@ -209,14 +209,15 @@ int32_t FormattingService::CreateExpressions(const BRNIDOM_Element& layer) {
     return 1;
 }
 
-I18NString FormattingService::ExceptionToString(const HXException& exception) const {
-    const I18NString elementText =
-        exception.GetDOM().isNull() ? I18NString() : BRN_GUARDED(BRNIDOM_Helper::toText(exception.GetDOM()));
-    if (exception.getErrorCode() != OVRAMsg::MALFORMED_RULES_CODE) return exception.getMessageText() + elementText;
+LogText FormattingService::ExceptionToString(const HXException& exception) const {
+    const LogText element = LogText::WrittenXml(
+        exception.GetDOM().isNull() ? I18NString() : BRN_GUARDED(BRNIDOM_Helper::toText(exception.GetDOM())));
+    if (exception.getErrorCode() != OVRAMsg::MALFORMED_RULES_CODE)
+        return {"%1%2", {exception.getMessageText(), element}};
     // Raised without knowing the file; the log names it.
     const HXException named = HXException::CreateException(OVRAMsg::MALFORMED_RULES_CODE, OVRAMsg::CATALOGUE,
                                                            OVRAMsg::MalformedRulesMsg, m_rulesFile);
-    return named.getMessageText() + elementText;
+    return {"%1%2", {named.getMessageText(), element}};
 }
 
 }  // namespace OVRAFormat

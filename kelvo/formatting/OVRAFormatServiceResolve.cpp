@@ -99,8 +99,8 @@ bool FormattingService::ResolveProperties(const I18NString& keyword) {
         const I18NString name = m_currentProperty->GetName();
         if (!GetProperty(crc)) {
             if (IsLoggerOn())
-                LogEvent("WARNING: The property '" + name + "' is not defined in the format rules file '" +
-                         m_rulesFile + "'.");
+                LogEvent({"WARNING: The property '%1' is not defined in the format rules file '%2'.",
+                          {name, m_rulesFile}});
             m_toProcess.erase(crc);
             continue;
         }
@@ -115,7 +115,7 @@ bool FormattingService::ResolveProperties(const I18NString& keyword) {
         }
         if (!decided) decided = ApplyTransformations(m_defaultLayer);
         if (!decided && IsLoggerOn())
-            LogEvent("WARNING: The property '" + name + "' was not resolved and will not be included in the result.");
+            LogEvent({"WARNING: The property '%1' was not resolved and will not be included in the result.", {name}});
         // A list that decided has taken the property off already; a rule that claims a
         // property without doing so must still not make the walk endless.
         m_toProcess.erase(crc);
@@ -129,7 +129,7 @@ void FormattingService::CollectPropertiesToProcess(const FormatPropertyValueList
         if (BRNSmartPointer<FormatPropertyDefinition> definition = GetProperty(entry.first))
             AddPropertyToProcess(definition);
         else if (IsLoggerOn())
-            LogEvent("WARNING: Unrecognized property '" + entry.first + "' will not be included in the result.");
+            LogEvent({"WARNING: Unrecognized property '%1' will not be included in the result.", {entry.first}});
     }
 }
 

@@ -48,8 +48,8 @@ int32_t Transformation::Decide(const Condition& condition, const I18NString& tar
         if (value)
             result.AddPropertyValue(value);
         else
-            m_service->LogEvent("WARNING: The property '" + name + "' is not defined for " + operand +
-                                ".  Cannot copy its value into the result.");
+            m_service->LogEvent({"WARNING: The property '%1' is not defined for %2.  Cannot copy its value into the result.",
+                                 {name, operand}});
     };
     switch (decision) {
         case Decision::LEAVE_OUT:
@@ -66,8 +66,9 @@ int32_t Transformation::Decide(const Condition& condition, const I18NString& tar
                 result.AddPropertyValue(
                     m_service->CreateBooleanPropertyValue(name, decision == Decision::TRUE_VALUE ? 1 : 0));
             else
-                m_service->LogEvent("WARNING: The property '" + name +
-                                    "' is not a boolean value.  Cannot assign the values true or false.");
+                m_service->LogEvent(
+                    {"WARNING: The property '%1' is not a boolean value.  Cannot assign the values true or false.",
+                     {name}});
             break;
         case Decision::FIRST:
             copy(first, binary ? "the left hand operand" : "the operand");
@@ -78,9 +79,10 @@ int32_t Transformation::Decide(const Condition& condition, const I18NString& tar
         case Decision::MINIMUM:
         case Decision::MAXIMUM:
             if (!first && !second) {
-                m_service->LogEvent("WARNING: The property '" + name +
-                                    "' is not defined for either operand operand.  Cannot set a " +
-                                    (decision == Decision::MINIMUM ? "minimum" : "maximum") + " value to the result.");
+                m_service->LogEvent(
+                    {"WARNING: The property '%1' is not defined for either operand operand.  Cannot set a %2 value to "
+                     "the result.",
+                     {name, decision == Decision::MINIMUM ? "minimum" : "maximum"}});
             } else if (!first || !second) {
                 result.AddPropertyValue(first ? first : second);
             } else {
@@ -160,7 +162,7 @@ int32_t TypeTransformation::Apply() {
         if (!value) continue;
         *type = typeOf(*value);
         if (*type == NO_FORMAT) {
-            m_service->LogEvent("ERROR: Unknown format type '" + value->GetStringValue() + "'.");
+            m_service->LogEvent({"ERROR: Unknown format type '%1'.", {value->GetStringValue()}});
             return 0;
         }
     }

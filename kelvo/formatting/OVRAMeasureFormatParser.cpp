@@ -294,7 +294,7 @@ uint32_t OVRAMeasureFormatParser::ParseFormat(const I18NString& format, int curr
 // --- XML format strings ---------------------------------------------------------------------------------
 
 void OVRAMeasureFormatParser::LogUnreadable(const I18NString& format) const {
-    OVRACommon::LogFormattingEvent("ERROR: Cannot parse format string '" + FormattingService::TextForLog(format) + "'", m_connection);
+    OVRACommon::LogFormattingEvent({"ERROR: Cannot parse format string '%1'", {format}}, m_connection);
 }
 
 uint32_t OVRAMeasureFormatParser::ParseFormatXML(const I18NString& format) {

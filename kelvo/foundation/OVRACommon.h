@@ -14,6 +14,7 @@
 #include "core/BRNThreadCriticalSection.h"
 #include "core/BRNTimestamp2.h"
 #include "core/I18NString.h"
+#include "formatting/OVRAFormatLogText.h"
 #include "host/VKColumnValue.h"
 #include "foundation/OVRAProperty.h"
 
@@ -125,8 +126,8 @@ public:
     static I18NString GetFormatRulesFile(const I18NString& name);
     //! Writes `message` to the data source's formatting logger when it is on: 1 when
     //! written, else 0.
-    static int LogFormattingEvent(const I18NString& message, const I18NString& name);
-    static int LogFormattingEvent(const I18NString& message, OVRAConnection* connection);
+    static int LogFormattingEvent(const OVRAFormat::LogText& message, const I18NString& name);
+    static int LogFormattingEvent(const OVRAFormat::LogText& message, OVRAConnection* connection);
     //! 1 when the data source has an entry and its formatting logger is on, else 0.
     static int IsFormattingLoggerEnabled(const I18NString& name);
 

@@ -48,14 +48,15 @@ uint32_t RegistryKey(const I18NString& name) {
     return BRNUtCrc32::crc32(0, bytes.data(), bytes.size());
 }
 
-//! The bootstrap's messages: built and written only while the logger is on.
+//! The bootstrap's messages (a LogText each: names and paths are shown escaped), built
+//! and written only while the logger is on.
 class BootstrapLog {
 public:
     explicit BootstrapLog(const BRNSmartPointer<TRZLogger>& logger) : m_logger(logger) {}
 
     template <class Build>
     void operator()(Build build) const {
-        if (m_logger->isOn()) m_logger->log(build());
+        if (m_logger->isOn()) m_logger->log(OVRAFormat::LogText(build()).GetText());
     }
 
 private:
@@ -124,15 +125,15 @@ BRNSmartPointer<FormattingService> LoadFromFile(const I18NString& name, const I1
                                                 const BootstrapLog& log) {
     BRNIDOM_Parser parser(0);
     if (!bytes || !parser.parse(bytes->data(), bytes->size())) {
-        log([&] { return "ERROR: Could not parse rules file " + path; });
+        log([&] { return OVRAFormat::LogText("ERROR: Could not parse rules file %1", {path}); });
         return nullptr;
     }
     BRNSmartPointer<FormattingService> service = BRN_GUARDED(new FormattingService(name, path, logger));
     if (service->LoadFormatRules(parser.getDocument())) {
-        log([] { return I18NString("Successfully loaded format rules."); });
+        log([] { return OVRAFormat::LogText("Successfully loaded format rules."); });
         return service;
     }
-    log([&] { return "ERROR: Failed to load format rules from file " + path; });
+    log([&] { return OVRAFormat::LogText("ERROR: Failed to load format rules from file %1", {path}); });
     return nullptr;
 }
 
@@ -146,10 +147,10 @@ BRNSmartPointer<FormattingService> LoadBuiltIn(const I18NString& name, const BRN
     BRNSmartPointer<FormattingService> service =
         BRN_GUARDED(new FormattingService(name, Text(OVRAStr::EmptyText), logger));
     if (service->LoadFormatRules(parser.getDocument())) {
-        log([] { return I18NString("Successfully loaded default format rules."); });
+        log([] { return OVRAFormat::LogText("Successfully loaded default format rules."); });
     } else {
         log([] {
-            return I18NString(
+            return OVRAFormat::LogText(
                 "Failed to load the default format rules. The formatting service is offline and empty formats will "
                 "be returned for expressions and aggregations.");
         });
@@ -183,7 +184,8 @@ void OVRACommon::InitFormattingService(const I18NString& name, const I18NString&
     BRNThreadGuard guard(m_formattingServiceMapLocker);
     if (m_formattingServiceMap.count(key)) return;  // another thread was first
     const BootstrapLog log(logger);
-    if (source.noneForDefault) log([&] { return "ERROR: No format rules file defined for " + name; });
+    if (source.noneForDefault)
+        log([&] { return OVRAFormat::LogText("ERROR: No format rules file defined for %1", {name}); });
     BRNSmartPointer<FormattingService> service;
     if (!source.path.empty()) service = LoadFromFile(name, source.path, read ? &bytes : nullptr, logger, log);
     if (!service) service = LoadBuiltIn(name, logger, log);
@@ -218,14 +220,14 @@ I18NString OVRACommon::GetFormatRulesFile(const I18NString& name) {
     return found == m_formattingServiceMap.end() ? Text(OVRAStr::EmptyText) : found->second.rulesFile;
 }
 
-int OVRACommon::LogFormattingEvent(const I18NString& message, const I18NString& name) {
+int OVRACommon::LogFormattingEvent(const OVRAFormat::LogText& message, const I18NString& name) {
     BRNSmartPointer<TRZLogger> logger = GetFormattingLogger(name);
     if (!logger || !logger->isOn()) return 0;
-    logger->log(message);
+    logger->log(message.GetText());
     return 1;
 }
 
-int OVRACommon::LogFormattingEvent(const I18NString& message, OVRAConnection* connection) {
+int OVRACommon::LogFormattingEvent(const OVRAFormat::LogText& message, OVRAConnection* connection) {
     if (!connection) OVRA_INTERNAL_ERROR("OVRACommon::LogFormattingEvent");
     return LogFormattingEvent(message, connection->GetProviderName());
 }

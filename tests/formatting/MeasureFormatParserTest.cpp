@@ -16,6 +16,7 @@
 #include "core/BRNThrowable.h"
 #include "formatting/OVRAFormatService.h"
 #include "formatting/OVRAMeasureFormatParser.h"
+#include "query/OVRAOperationTables.h"
 #include "foundation/OVRAMessages.h"
 #include "host/HXWConfiguration.h"
 #include "host/HXWDispatcher.h"
@@ -332,7 +333,8 @@ TEST_F(MeasureFormatParserTest, UnreadableXmlFormatStringsAreLoggedAndGiveTheEmp
         const std::vector<std::string> errors = LoggedStartingWith("ERROR: Cannot parse format string '");
         ASSERT_EQ(errors.size(), 1u) << "logged once: the answer is remembered";
         if (format.size() < OVRAFormat::FormattingService::MAX_LOGGED_LENGTH) {
-            EXPECT_EQ(errors[0], "ERROR: Cannot parse format string '" + format + "'");
+            EXPECT_EQ(errors[0], "ERROR: Cannot parse format string '" +
+                                     OVRAFormat::FormattingService::TextForLog(format).toUtf8() + "'");
         }
     }
 }
@@ -344,10 +346,40 @@ TEST_F(MeasureFormatParserTest, TheLogShowsRequestTextShortAndOnOneLine) {
     ASSERT_EQ(errors.size(), 1u);
     const std::string& line = errors[0];
     EXPECT_EQ(line.find_first_of("\r\n\t\x01"), std::string::npos) << line;
-    EXPECT_NE(line.find("<FormatString>\\r\\n<numberFormat\\tx=\"1\"/>\\u0001zzz"), std::string::npos) << line;
+    EXPECT_NE(line.find("\\u003cFormatString>\\r\\n\\u003cnumberFormat\\tx=\"1\"/>\\u0001zzz"), std::string::npos) << line;
     EXPECT_NE(line.find("...'"), std::string::npos);
     EXPECT_LE(line.size(), std::string("ERROR: Cannot parse format string ''").size() +
                                OVRAFormat::FormattingService::MAX_LOGGED_LENGTH + 3);
+}
+
+TEST_F(MeasureFormatParserTest, ValuesOfAFormatStringReachTheLogAsOneBoundedEscapedEntryPerEvent) {
+    // A value holding a line break, "<", "&" and 10,000 more characters (written as the
+    // references a format string may hold), and a format string with a NUL, which does not read.
+    const std::string tail(10000, 'x');
+    const std::string readable =
+        "<FormatString><numberFormat formatType=\"a&#10;b&lt;c&amp;d" + tail + "\"/></FormatString>";
+    const std::string unreadable =
+        "<FormatString><numberFormat formatType=\"a\nb<c&d" + std::string(1, '\0') + tail + "\"/>";
+    // What the log shows of an argument: its escapes, then its characters up to the bound, then the mark.
+    const auto shown = [](const std::string& escaped) {
+        return escaped + std::string(OVRAFormat::FormattingService::MAX_LOGGED_LENGTH - escaped.size(), 'x') + "...";
+    };
+
+    OVRAFormatCache& cache = connection.GetFormatCache();
+    const uint32_t forged = parser().ParseFormatXML(readable);
+    const uint32_t number = parser().ParseFormatICUNumeric("0.00");
+    toolkit.sink->clear();
+    EXPECT_EQ(parser().ParseFormatXML(unreadable), OVRAFormatCache::EMPTY_PROPERTY_SET_ID);
+    cache.GetResultProperties({OVRAOperationIdentifier::EXPRESSION, OP_plus}, {forged, number});
+    cache.DumpPropertySet(forged);
+
+    const std::string value = shown(R"(a\nb\u003cc\u0026d)");
+    EXPECT_EQ(toolkit.Logged(),
+              (std::vector<std::string>{
+                  "ERROR: Cannot parse format string '" +
+                      shown(R"(\u003cFormatString>\u003cnumberFormat formatType="a\nb\u003cc\u0026d\u0000)") + "'",
+                  "ERROR: Unknown format type '" + value + "'.",
+                  "Property set id " + std::to_string(forged) + ":\nformatType = " + value + "\n"}));
 }
 
 // --- ICU-style patterns -------------------------------------------------------------------------------
