@@ -124,8 +124,8 @@ public:
     //! The rules file the data source's service was loaded from; empty for the built-in
     //! rules and without an entry.
     static I18NString GetFormatRulesFile(const I18NString& name);
-    //! Writes `message` to the data source's formatting logger when it is on: 1 when
-    //! written, else 0.
+    //! Writes `message` (fixed text, its arguments shown escaped) to the data source's
+    //! formatting logger when it is on: 1 when written, else 0.
     static int LogFormattingEvent(const OVRAFormat::LogText& message, const I18NString& name);
     static int LogFormattingEvent(const OVRAFormat::LogText& message, OVRAConnection* connection);
     //! 1 when the data source has an entry and its formatting logger is on, else 0.
