@@ -1,10 +1,13 @@
 // OVRAStringSet: the interned-string set of a connection. Every distinct text gets a
 // small dense number, given in order of first insertion and never reused, so that caches
-// can key on one 32-bit number instead of a text.
+// can key on one 32-bit number instead of a text. The index hashes the texts' code
+// units, so entering or finding a text costs the same in a set of ten texts or of a
+// million; nothing reads the texts in any order but that of their ids.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <vector>
 
 #include "core/I18NString.h"
@@ -23,13 +26,23 @@ public:
     //! The text of an id handed out by AddString; any other id is the internal error.
     const I18NString& GetString(uint32_t id) const;
     //! How many texts the set holds (the next id).
-    uint32_t Count() const { return static_cast<uint32_t>(m_list.size()); }
+    uint32_t Count() const { return static_cast<uint32_t>(m_texts.size()); }
     //! A rough estimate of the set's memory, saturated at the largest 32-bit number.
     uint32_t SizeInBytes() const;
 
 private:
-    using Index = std::map<I18NString, uint32_t>;
+    //! One place of the index: a text's hash and its id plus one (0: the place is free).
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t idPlusOne = 0;
+    };
 
-    Index m_index;                        //!< text to id; its keys are the set's own copies
-    std::vector<const I18NString*> m_list;  //!< id to text: points at the index's keys, which never move
+    static uint32_t HashOf(const I18NString& text);
+    //! The place holding `text` (of hash `hash`), or the free place where it belongs.
+    size_t Probe(const I18NString& text, uint32_t hash) const;
+    //! Doubles the index and places every id again by its hash; nothing changes on failure.
+    void Grow();
+
+    std::vector<Slot> m_slots;       //!< open addressing, linear probing; a power of two, at most half full
+    std::deque<I18NString> m_texts;  //!< id to text, the set's own copies; a deque never moves them
 };

@@ -41,6 +41,22 @@ TEST(StringSet, TextsKeptAreCopiesAndSurviveGrowth) {
     for (uint32_t id = 0; id < 5000; ++id) EXPECT_EQ(set.GetString(id), I18NString("text ") + I18NString::fromInt(id));
 }
 
+TEST(StringSet, EveryTextKeepsItsIdAndItsTextAcrossGrowth) {
+    OVRAStringSet set;
+    const I18NString& first = set.GetString(set.AddString("[Product].[Item 0]"));
+    // Texts that share long prefixes and differ in one code unit, as unique names do.
+    for (int i = 1; i < 20000; ++i) set.AddString(I18NString("[Product].[Item ") + I18NString::fromInt(i) + "]");
+    EXPECT_EQ(first, "[Product].[Item 0]");  // a text handed out stays where it was
+    for (uint32_t i = 0; i < 20000; ++i) {
+        const I18NString text = I18NString("[Product].[Item ") + I18NString::fromInt(i) + "]";
+        uint32_t id = 0;
+        ASSERT_EQ(set.FindString(text, id), 1) << i;
+        EXPECT_EQ(id, i);
+        EXPECT_EQ(set.AddString(text), i);
+    }
+    EXPECT_EQ(set.Count(), 20000u);
+}
+
 TEST(StringSet, FindAnswersWhetherFoundNotJustTheId) {
     OVRAStringSet set;
     set.AddString("zero");
