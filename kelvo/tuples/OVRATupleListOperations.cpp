@@ -10,6 +10,7 @@
 #include "core/BRNThrowable.h"
 #include "foundation/OVRAInternalError.h"
 #include "query/OVRAQuery.h"
+#include "tuples/OVRAFilteredTupleList.h"
 #include "tuples/OVRAFlags.h"
 #include "tuples/OVRATupleIndex.h"
 #include "tuples/OVRATupleList.h"
@@ -155,8 +156,7 @@ BRNSmartPointer<OVRATupleList> OVRATupleList::Hierarchize(OVRAQuery* query, int 
 BRNSmartPointer<OVRATupleList> OVRATupleList::ApplyFilter(uint32_t offset, BRNSmartPointer<OVRAFlags> flags) {
     if (flags->Count() == flags->Size()) return this;
     if (offset == 0 && flags->Size() == Size() && flags->Count() == 0) return nullptr;
-    // The filtered view that shows the rest is not part of the toolkit yet.
-    OVRA_INTERNAL_ERROR("OVRATupleList::ApplyFilter");
+    return BRN_GUARDED(new OVRAFilteredTupleList(this, offset, flags));
 }
 
 BRNSmartPointer<OVRATupleIndex> OVRATupleList::GetTupleIndex() {
