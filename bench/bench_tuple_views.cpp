@@ -6,7 +6,9 @@
 //   within a word or two and steps the union cursor, which steps its part cursor and
 //   crosses to the next part holding tuples with a look at the next part;
 // - a random position is O(log n): a rank search in the bit set's directory, then a binary
-//   search over the union's running part sizes.
+//   search over the union's running part sizes, and a new cursor on the part found; past
+//   the caches' size (10,000 parts and more) the misses of reaching scattered parts add to
+//   the fit's residue.
 // Baseline: a hand-written loop over the same tuples kept in one flat array, with a keep
 // mask for the walk and a table of kept positions for random reads. Each view benchmark
 // reports its time per row over the baseline's as the counter "x_baseline".
