@@ -32,6 +32,8 @@ public:
     void GiveText(OVRAMember* member, const char* value) {
         m_values[member] = BRNSmartPointer<OVRAResult>(new OVRAStringResult(Connection(), I18NString(value)));
     }
+    //! Evaluations with `member` on top answer null again.
+    void Forget(OVRAMember* member) { m_values.erase(member); }
     //! Evaluations with `member` on top report an invalid member and answer null.
     void ReachesInvalid(OVRAMember* member) { m_invalid.insert(member); }
 
