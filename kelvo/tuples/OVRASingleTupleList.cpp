@@ -24,7 +24,8 @@ OVRASingleTupleList& SingleTupleListPtr(OVRATupleList& list) {
 
 OVRASingleTupleList::OVRASingleTupleList(OVRAConnection* connection, const BRNSmartPointer<OVRAMember>* members,
                                          uint32_t count)
-    : OVRATupleList(connection), m_tuple(BRN_GUARDED(std::vector<BRNSmartPointer<OVRAMember>>(members, members + count))) {
+    : OVRATupleList(connection),
+      m_tuple(BRN_GUARDED(std::vector<BRNSmartPointer<OVRAMember>>(members, members + count))) {
     m_size = 1;
     m_dimensionCount = count;
 }
@@ -92,7 +93,8 @@ void OVRASingleTupleList::Dump(uint32_t indent) {
     std::printf("SingleTL (N:%u Sz:%u):\n", Serial(), Size());
     OVRADumpIndent(indent + 1);
     char text[OVRA_MEMBER_DUMP_SIZE];
-    for (size_t d = 0; d < m_tuple.size(); ++d) std::printf(" [%u] %s", static_cast<unsigned>(d), m_tuple[d]->Dump(text));
+    for (size_t d = 0; d < m_tuple.size(); ++d)
+        std::printf(" [%u] %s", static_cast<unsigned>(d), m_tuple[d]->Dump(text));
     std::printf("\n");
 }
 

@@ -41,7 +41,8 @@ struct Indexes : TupleModel {
         }
     }
     //! An index of a simple list of `members` with `given` values, in value order.
-    IndexPtr ValueOrdered(const std::vector<std::pair<OVRAMember*, Value>>& given, int ascending, double* total = nullptr) {
+    IndexPtr ValueOrdered(const std::vector<std::pair<OVRAMember*, Value>>& given, int ascending,
+                          double* total = nullptr) {
         std::vector<OVRAMember*> members;
         for (const auto& entry : given) members.push_back(entry.first);
         Give(given);
@@ -85,7 +86,8 @@ TEST_F(Indexes, ValueOrderSortsStablyAndTotalsTheNumbers) {
         SCOPED_TRACE(c.what);
         values.evaluated.clear();
         double total = -1;
-        IndexPtr index = ValueOrdered({{tea, c.values[0]}, {coffee, c.values[1]}, {bread, c.values[2]}}, c.ascending, &total);
+        IndexPtr index =
+            ValueOrdered({{tea, c.values[0]}, {coffee, c.values[1]}, {bread, c.values[2]}}, c.ascending, &total);
         EXPECT_EQ(Order(*index, 3), c.order);
         EXPECT_EQ(total, c.total);
         EXPECT_EQ(Names(values.evaluated), "Tea Coffee Bread") << "each tuple once, in list order";

@@ -49,7 +49,8 @@ struct StoredLists : TupleModel {
         cursor->GetAncestors(tuple.data(), dimension, found, ancestorsOnly);
         std::string text;
         for (OVRAMemberOrdinal* entry : found) {
-            text += (text.empty() ? "" : " ") + Name(entry->GetMember().get()) + "@" + std::to_string(entry->GetOrdinal());
+            text += (text.empty() ? "" : " ") + Name(entry->GetMember().get()) + "@" +
+                    std::to_string(entry->GetOrdinal());
             delete entry;
         }
         return text;
@@ -340,7 +341,8 @@ TEST_F(StoredLists, CalculatedTuplesAreMarkedAtTheirOffset) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         BRNSmartPointer<OVRAFlags> calculated, tagged;
-        const Raised raised = RaisedBy([&] { c.list->FindCalculatedTuples(c.first, c.count, c.offset, 20, calculated, tagged); });
+        const Raised raised =
+            RaisedBy([&] { c.list->FindCalculatedTuples(c.first, c.count, c.offset, 20, calculated, tagged); });
         EXPECT_EQ(raised.operation, c.error ? c.error : "");
         EXPECT_EQ(SetBits(calculated.get()), c.calculated);
         EXPECT_EQ(SetBits(tagged.get()), c.tagged);
@@ -361,9 +363,10 @@ TEST_F(StoredLists, DebugPrints) {
     OVRATupleList::Dump2(Simple({}).get());
     const std::string n1 = std::to_string(single->Serial()), n2 = std::to_string(simple->Serial());
     const std::string n3 = std::to_string(simple->Serial() + 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), ". SingleTL (N:" + n1 + " Sz:1):\n. .  [0] M[Tea] [1] M[North]\n" +
-                                                          "SimpleTL (N" + n2 + " Sz:2):\n. [0] M[Tea]\n. [1] M[Coffee]\n" +
-                                                          "SimpleTL (N" + n3 + " Sz:0):\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              ". SingleTL (N:" + n1 + " Sz:1):\n. .  [0] M[Tea] [1] M[North]\n" +
+                  "SimpleTL (N" + n2 + " Sz:2):\n. [0] M[Tea]\n. [1] M[Coffee]\n" +
+                  "SimpleTL (N" + n3 + " Sz:0):\n");
 }
 
 TEST_F(StoredLists, AncestorWalksGoBackRowByRow) {
