@@ -145,6 +145,13 @@ TEST_F(Indexes, RanksByValueShareTheBestPlaceAmongEqualValues) {
         EXPECT_EQ(ranks, c.ranks);
     }
 
+    // Reversed after ranking, the order ranks anew.
+    IndexPtr reversed = ValueOrdered({{tea, 1.0}, {coffee, 4.0}, {bread, 3.0}}, 0);
+    EXPECT_EQ(reversed->NormalRank(Members{tea}.data()), 3);
+    reversed->Reverse();
+    EXPECT_EQ(reversed->NormalRank(Members{tea}.data()), 1);
+    EXPECT_EQ(reversed->NormalRank(Members{coffee}.data()), 3);
+
     // A list holding a member twice ranks it by its first place.
     IndexPtr twice = ValueOrdered({{tea, 1.0}, {coffee, 5.0}, {tea, 1.0}}, 0);
     EXPECT_EQ(twice->NormalRank(Members{tea}.data()), 2);
