@@ -2,15 +2,17 @@
 // reuses connections and drives them through their provider operations: connect,
 // discover, and the factories of queries and metadata queries. Everything the queries
 // of one connection share lives here: the pooled strings and the interned-string set,
-// one shared object for each special result value, the provider settings read once, and
-// the current query or metadata query through which the cube model reaches the request
-// being served. Cube-model errors are routed through Error to that query.
+// the pool of set-element nodes that tree tuple lists are built of, one shared object
+// for each special result value, the provider settings read once, and the current query
+// or metadata query through which the cube model reaches the request being served.
+// Cube-model errors are routed through Error to that query.
 //
 // The host reaches a connection through HXWConnection's public entry points; Connect and
 // NewQuery here are the adapter's own steps, which those entry points lead to.
 //
 // A connection and everything it owns are used by one thread at a time; nothing here
-// takes a lock. Pooled strings (OVRAString) and queries must not outlive their connection.
+// takes a lock. Pooled strings (OVRAString), tree tuple lists and queries must not outlive
+// their connection.
 #pragma once
 
 #include <atomic>
@@ -28,6 +30,7 @@
 #include "formatting/OVRAMeasureFormatParser.h"
 #include "foundation/OVRAStringSet.h"
 #include "host/HXWConnection.h"
+#include "tuples/OVRASetElemPool.h"
 
 class HXWQuery;
 class HXWMetadataQuery;
@@ -205,6 +208,10 @@ public:
     //! The configuration parameter `name` of this connection's provider; 1 when found, else 0.
     int GetHXWConfigParameter(const I18NString& name, I18NString& value);
 
+    // --- set-element nodes ------------------------------------------------------------------------
+    //! The store the tree tuple lists of this connection take their nodes from.
+    OVRASetElemPool& GetSetElemPool() { return m_setElemPool; }
+
     // --- owned objects -------------------------------------------------------------------------
     //! Hands an object to the connection, which deletes it when it is destroyed.
     void AddOwnedObject(std::unique_ptr<OVRAOwnedObject> object);
@@ -256,6 +263,8 @@ private:
     BRNSmartPointer<OVRAResult> m_zeroResult;
     BRNSmartPointer<OVRAResult> m_oneResult;
     BRNSmartPointer<OVRAResult> m_blankResult;
+
+    OVRASetElemPool m_setElemPool;  //!< its blocks are freed after the owned objects
 
     I18NString m_currentRequestText;
     int m_maxAncestorCacheEntries = -1;
