@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 #include "core/BRNThrowable.h"
 #include "foundation/OVRAConnection.h"
@@ -24,14 +25,11 @@
 #include "tuples/OVRATreeTupleList.h"
 #include "tuples/OVRATupleRef.h"
 
-namespace {
-constexpr uint32_t NONE = 0xffffffff;
-}  // namespace
-
 struct OVRATreeTupleIndex::Node {
     BRNSmartPointer<OVRAMember> member;
     std::vector<uint32_t> ordinals;  //!< the group's tuples whose member this is, ascending
-    std::vector<uint32_t> children;  //!< node indexes, in hierarchy order
+    std::vector<uint32_t> children;  //!< node indexes, in hierarchy order once sorted
+    int hasParent;                   //!< 0 for a node of the top group
 };
 
 struct OVRATreeTupleIndex::Ordering {
@@ -117,60 +115,57 @@ bool OVRATreeTupleIndex::OrderSubtree(Ordering& ordering, uint32_t dimension, co
     const uint32_t level = m_list->DimensionCount() - 1 - dimension;
     const Expansion& expansion = ordering.expansions[dimension];
 
-    // The members present and the ancestors they climb through, one node each, in member order.
-    std::vector<Node> found;
-    {
-        std::vector<uint32_t> byMember(ordinals);
-        OVRADefaultOrderSortHelper memberOrder(m_list.get());
-        BRN_GUARDED(std::stable_sort(byMember.begin(), byMember.end(), OVRASortBinding{memberOrder, level}));
-        for (uint32_t o : byMember) {
-            BRNSmartPointer<OVRAMember> m = m_list->Member(o, level);
-            if (found.empty() || found.back().member->Compare(m) != 0) BRN_GUARDED(found.push_back(Node{m, {}, {}}));
-            BRN_GUARDED(found.back().ordinals.push_back(o));
-        }
+    // One node per member, found by hash key: first the members present with their
+    // tuples, then the ancestors they climb through, each climb ending at a member
+    // already found, at the common ancestor or at a root.
+    std::vector<Node> nodes;
+    if (ordinals.size() == 1) {
+        // One member: its ancestors form a chain of groups of one, which are never valued.
+        BRN_GUARDED(nodes.push_back(Node{m_list->Member(ordinals.front(), level), ordinals, {}, 0}));
+        return OrderGroup(ordering, dimension, nodes, {0}, path);
     }
-    const size_t present = found.size();
+    std::unordered_multimap<uint32_t, uint32_t> byKey;
+    const auto nodeOf = [&](const BRNSmartPointer<OVRAMember>& m, bool& added) {
+        const uint32_t key = m->GetHashIndex();
+        for (auto [it, end] = byKey.equal_range(key); it != end; ++it)
+            if (nodes[it->second].member->IsEqual(m)) {
+                added = false;
+                return it->second;
+            }
+        const auto index = static_cast<uint32_t>(nodes.size());
+        BRN_GUARDED(nodes.push_back(Node{m, {}, {}, 0}));
+        BRN_GUARDED(byKey.emplace(key, index));
+        added = true;
+        return index;
+    };
+    bool added = false;
+    for (uint32_t o : ordinals) BRN_GUARDED(nodes[nodeOf(m_list->Member(o, level), added)].ordinals.push_back(o));
+    if (nodes.size() == 1) return OrderGroup(ordering, dimension, nodes, {0}, path);
     if (expansion.top || expansion.toRoots) {
+        const size_t present = nodes.size();
         for (size_t i = 0; i < present; ++i) {
-            BRNSmartPointer<OVRAMember> above = found[i].member;
-            while (!(expansion.top && above->IsEqual(expansion.top))) {
-                above = above->Parent();
-                if (!above || !above->IsValid()) break;
-                BRN_GUARDED(found.push_back(Node{above, {}, {}}));
+            uint32_t below = static_cast<uint32_t>(i);
+            while (!(expansion.top && nodes[below].member->IsEqual(expansion.top))) {
+                BRNSmartPointer<OVRAMember> parent = nodes[below].member->Parent();
+                if (!parent || !parent->IsValid()) break;
+                const uint32_t above = nodeOf(parent, added);
+                BRN_GUARDED(nodes[above].children.push_back(below));
+                nodes[below].hasParent = 1;
+                if (!added) break;
+                below = above;
             }
         }
     }
-    std::vector<uint32_t> order(found.size());
-    std::iota(order.begin(), order.end(), 0u);
-    BRN_GUARDED(std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        return found[a].member->Compare(found[b].member) < 0;
-    }));
-    std::vector<Node> nodes;
-    BRN_GUARDED(nodes.reserve(order.size()));
-    for (uint32_t i : order) {
-        if (!nodes.empty() && nodes.back().member->Compare(found[i].member) == 0) {
-            if (nodes.back().ordinals.empty()) nodes.back().ordinals.swap(found[i].ordinals);
-            continue;
-        }
-        nodes.push_back(std::move(found[i]));
-    }
 
-    // Each node hangs under its parent when the parent is in the expansion; the others
-    // are the top group. Both keep member order, which is hierarchy order.
+    // Siblings in member order, which is hierarchy order.
+    const auto byMember = [&](uint32_t a, uint32_t b) { return nodes[a].member->Compare(nodes[b].member) < 0; };
     std::vector<uint32_t> tops;
-    const auto indexOf = [&](const BRNSmartPointer<OVRAMember>& m) {
-        auto it = std::lower_bound(nodes.begin(), nodes.end(), m,
-                                   [](const Node& node, const BRNSmartPointer<OVRAMember>& x) {
-                                       return node.member->Compare(x) < 0;
-                                   });
-        return it != nodes.end() && it->member->Compare(m) == 0 ? static_cast<uint32_t>(it - nodes.begin()) : NONE;
-    };
     for (uint32_t i = 0; i < nodes.size(); ++i) {
-        const bool climbs = expansion.toRoots || (expansion.top && !nodes[i].member->IsEqual(expansion.top));
-        BRNSmartPointer<OVRAMember> parent = climbs ? nodes[i].member->Parent() : BRNSmartPointer<OVRAMember>();
-        const uint32_t p = parent && parent->IsValid() ? indexOf(parent) : NONE;
-        BRN_GUARDED((p == NONE ? tops : nodes[p].children).push_back(i));
+        if (!nodes[i].hasParent) BRN_GUARDED(tops.push_back(i));
+        if (nodes[i].children.size() > 1)
+            BRN_GUARDED(std::sort(nodes[i].children.begin(), nodes[i].children.end(), byMember));
     }
+    BRN_GUARDED(std::sort(tops.begin(), tops.end(), byMember));
     return OrderGroup(ordering, dimension, nodes, std::move(tops), path);
 }
 

@@ -5,6 +5,7 @@
 // invalid-member-as-null option does: the null result and the invalid-member flag.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,7 @@ public:
 
     BRNSmartPointer<OVRAResult> EvaluateResult(uint64_t, int) override {
         SetInvalidMemberSeen(0);
+        ++evaluations;
         const auto& stack = GetDomainStack();
         if (keepContexts) contexts.push_back(Describe(stack));
         double sum = 0;
@@ -41,15 +43,17 @@ public:
     static std::string Describe(const std::vector<BRNSmartPointer<OVRAMember>>& stack) {
         std::string text;
         for (const BRNSmartPointer<OVRAMember>& member : stack) {
+            if (!text.empty()) text += ' ';
             I18NString name;
             if (member->IsValid()) member->GetName(name);
-            text += (text.empty() ? "" : " ") + (member->IsValid() ? name.toUtf8() : std::string("invalid"));
+            text += member->IsValid() ? name.toUtf8() : std::string("invalid");
         }
         return text;
     }
 
     std::unordered_map<const OVRAMember*, double> weights;  //!< what each member adds to a value
     std::vector<std::string> contexts;                       //!< one per evaluation, when kept
+    uint64_t evaluations = 0;                                //!< how many evaluations ran
     bool keepContexts = true;                                //!< off where only the values matter
     bool invalidAsNull = false;                              //!< an invalid member makes the value null
 };
