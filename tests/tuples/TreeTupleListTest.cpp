@@ -50,17 +50,26 @@ TEST_F(TreeLists, ATupleSharesOnlyThePrefixItHasWithTheTupleBefore) {
     const struct {
         std::vector<std::vector<OVRAMember*>> tuples;
         std::string shape;
+        uint32_t nodes;
     } cases[] = {
-        {{{drinks, north}, {drinks, south}, {food, north}, {drinks, tea}}, "Drinks(North South) Food(North) Drinks(Tea)"},
-        {{{drinks, north}, {drinks, north}}, "Drinks(North North)"},  // a repeat is a second leaf
+        {{{drinks, north}, {drinks, south}, {food, north}, {drinks, tea}}, "Drinks(North South) Food(North) Drinks(Tea)", 7},
+        {{{drinks, north}, {drinks, north}}, "Drinks(North North)", 3},  // a repeat is a second leaf
         {{{north, drinks, tea}, {north, drinks, coffee}, {north, food, tea}, {south, food, tea}},
-         "North(Drinks(Tea Coffee) Food(Tea)) South(Food(Tea))"},
-        {{{tea}, {tea}, {coffee}}, "Tea Tea Coffee"},
+         "North(Drinks(Tea Coffee) Food(Tea)) South(Food(Tea))", 9},
+        {{{tea}, {tea}, {coffee}}, "Tea Tea Coffee", 3},
+    };
+    // The nodes of the connection's pool that are not free.
+    const auto inUse = [this] {
+        const OVRASetElemPool& pool = connection.GetSetElemPool();
+        uint32_t free = 0;
+        for (OVRASetElem* n = pool.FreeHead(); n; n = n->Next()) ++free;
+        return static_cast<uint32_t>(pool.BlockCount() * OVRASetElem::BLOCK_SIZE) - free;
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
         BRNSmartPointer<OVRATreeTupleList> list = Tree(c.tuples);
         EXPECT_EQ(Shape(list->Roots(), list->DimensionCount() - 1), c.shape);
+        EXPECT_EQ(inUse(), c.nodes);
         EXPECT_EQ(list->Size(), c.tuples.size());
         std::string expected;
         for (const auto& t : c.tuples) {
@@ -69,6 +78,8 @@ TEST_F(TreeLists, ATupleSharesOnlyThePrefixItHasWithTheTupleBefore) {
             expected += (expected.empty() ? "" : " ") + tuple;
         }
         EXPECT_EQ(Read(list.get()), expected);
+        list = nullptr;
+        EXPECT_EQ(inUse(), 0u);  // every node is back in the pool
     }
     EXPECT_EQ(Tree({{drinks, north}})->IsSinglePath(), 1u);
     EXPECT_EQ(Tree({{drinks, north}, {drinks, south}})->IsSinglePath(), 0u);
