@@ -38,12 +38,12 @@ namespace {
 std::atomic<uint64_t> g_allocations{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
+// None of them is inlined, so that the compiler pairs no allocation with the wrong release.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-// Not inlined, so that the compiler does not pair the free with the allocations it sees.
 [[gnu::noinline]] void operator delete(void* p) noexcept {
     std::free(p);
 }
