@@ -110,10 +110,10 @@ public:
     void AddDimensionProperty(const I18NString& name, int system, OVRALevelProperty* levelProperty);
     //! The same for a built-in level property; a new dimension property is built-in of its kind.
     void AddDimensionProperty(const I18NString& name, int system, OVRABuiltInLevelProperty* levelProperty);
-
-private:
     //! The dimension property of that name id and flag; null when none.
     OVRADimensionProperty* FindProperty(uint32_t nameId, int system) const;
+
+private:
     //! Appends `levelProperty` to the dimension property of that name and flag, made with
     //! `make` (name id, flag) when there is none.
     template <class Make>

@@ -3,6 +3,7 @@
 // name id, or with name id 0 in a parent-child hierarchy, which has no levels.
 #include "foundation/OVRADimensionProperty.h"
 
+#include "foundation/OVRACalculatedMember.h"
 #include "foundation/OVRACommon.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRADimension.h"
@@ -71,14 +72,14 @@ void OVRADimensionProperty::Encode(OVRAQuery* query) {
     query->AddCode(OP_dimProperty);
     query->AddCode(query->AddQueryElement(Dimension()));
     query->AddCode(m_nameId);
+    query->AddCode(static_cast<uint32_t>(m_system));
 }
 
 BRNSmartPointer<OVRAResult> OVRADimensionProperty::Evaluate(BRNSmartPointer<OVRAMember> member) {
     OVRAConnection* connection = member->Connection();
     if (!member->Dimension()->IsEqual(Dimension())) return connection->NullResult();
-    // A calculated member's own value of a dimension property comes from the property
-    // expressions of its definition, which calculated members keep themselves.
-    if (member->IsCalculated()) OVRA_INTERNAL_ERROR("OVRADimensionProperty::Evaluate");
+    // A calculated member has no level of the adapter's: its value is its definition's own.
+    if (member->IsCalculated()) return member->CalculatedMemberPtr()->PropertyValue(this);
     if (OVRALevelProperty* property = GetLevelProperty(MemberLevel(member))) return property->Evaluate(member);
     return connection->NullResult();
 }

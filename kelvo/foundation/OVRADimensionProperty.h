@@ -33,10 +33,12 @@ public:
     void GetFormat(BRNSmartPointer<OVRAMember> member, I18NString& out) override;
     //! The dimension's unique name followed by the bracketed property name.
     void GetUniqueName(I18NString& out) override;
-    //! Appends the dimension-property marker, the dimension's element index and the name id.
+    //! Appends the dimension-property marker, the dimension's element index, the name id and
+    //! the system flag, which tells apart two properties of one name.
     void Encode(OVRAQuery* query) override;
-    //! The value of the level property of `member`'s level; the null result for a member of
-    //! another dimension or of a level without this property.
+    //! The value of the level property of `member`'s level, or a calculated member's own
+    //! value; the null result for a member of another dimension or of a level without this
+    //! property.
     BRNSmartPointer<OVRAResult> Evaluate(BRNSmartPointer<OVRAMember> member) override;
     //! The dimension.
     BRNSmartPointer<OVRADimension> Dimension() override;
@@ -67,15 +69,14 @@ public:
     int IsEqual(OVRADimensionProperty* other);
     //! The level property of the level named exactly `levelName`; null when none.
     OVRALevelProperty* FindLevelProperty(const I18NString& levelName);
+    //! The first level property of that level name id; null when none.
+    OVRALevelProperty* FindLevelPropertyById(uint32_t levelNameId) const;
 
 protected:
     //! The level a member answers this property on: none in a parent-child hierarchy.
     static BRNSmartPointer<OVRALevel> MemberLevel(BRNSmartPointer<OVRAMember> member);
 
 private:
-    //! The first level property of that level name id; null when none.
-    OVRALevelProperty* FindLevelPropertyById(uint32_t levelNameId) const;
-
     uint32_t m_nameId;
     int32_t m_system;
     std::vector<OVRALevelProperty*> m_levelProperties;  //!< owned

@@ -75,6 +75,7 @@ void OVRALevelProperty::Encode(OVRAQuery* query) {
     query->AddCode(OP_lvlProperty);
     query->AddCode(query->AddQueryElement(property->Dimension()));
     query->AddCode(property->GetNameIndex());
+    query->AddCode(static_cast<uint32_t>(property->GetSystem()));
     query->AddCode(m_levelNameId);
 }
 

@@ -40,8 +40,8 @@ public:
     void GetUniqueName(I18NString& out) override;
     //! The level name id.
     unsigned GetLevelNameIndex() override;
-    //! Appends the level-property marker, the dimension's element index, the property's name id
-    //! and the level name id.
+    //! Appends the level-property marker, the dimension's element index, the dimension
+    //! property's name id and system flag, and the level name id.
     void Encode(OVRAQuery* query) override;
     //! The member's own value of this property when it is of the property's dimension, else the null result.
     BRNSmartPointer<OVRAResult> Evaluate(BRNSmartPointer<OVRAMember> member) override;

@@ -4,11 +4,11 @@
 #include "foundation/OVRAMeasure.h"
 
 #include "formatting/OVRAMeasureFormatParser.h"
+#include "foundation/OVRACalculatedMember.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRAHierarchy.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRALevel.h"
-#include "foundation/OVRAMember.h"
 
 // --- OVRAMeasure ---------------------------------------------------------------------------------
 
@@ -71,13 +71,13 @@ void OVRAMeasure::UpdateFormatPropertySetId(OVRAConnection* connection) {
 
 OVRACalculatedMeasure::OVRACalculatedMeasure(int32_t rollup, int32_t timeRollup, uint32_t attributeA,
                                              uint32_t attributeB, int32_t currency, uint32_t currencyCodeId,
-                                             uint32_t unitOfMeasureId, OVRAMember* member)
+                                             uint32_t unitOfMeasureId, OVRACalculatedMember* member)
     : OVRAMeasure(rollup, timeRollup, attributeA, attributeB, 1, currency),
       m_member(member),
       m_ownCurrencyCodeId(currencyCodeId),
       m_ownUnitOfMeasureId(unitOfMeasureId) {}
 
-OVRAMember& OVRACalculatedMeasure::RequireMember(const char* operationName) const {
+OVRACalculatedMember& OVRACalculatedMeasure::RequireMember(const char* operationName) const {
     if (!m_member) OVRA_INTERNAL_ERROR(operationName);
     return *m_member;
 }
@@ -97,7 +97,7 @@ int OVRACalculatedMeasure::GetDescription(OVRAString& out) {
 }
 
 BRNSmartPointer<OVRALevel> OVRACalculatedMeasure::LevelScope() {
-    OVRAMember& member = RequireMember("OVRACalculatedMeasure::LevelScope");
+    OVRACalculatedMember& member = RequireMember("OVRACalculatedMeasure::LevelScope");
     BRNSmartPointer<OVRAHierarchy> hierarchy = member.Hierarchy();
     if (!hierarchy) OVRA_INTERNAL_ERROR("OVRACalculatedMeasure::LevelScope");
     return hierarchy->NullLevel();

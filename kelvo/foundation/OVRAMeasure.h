@@ -16,9 +16,9 @@
 #include "core/BRNSmartPointer.h"
 #include "core/I18NString.h"
 
+class OVRACalculatedMember;
 class OVRAConnection;
 class OVRALevel;
-class OVRAMember;
 class OVRAString;
 
 //! How a measure aggregates over a set; the values run from 0 to 15 and the aggregation
@@ -132,7 +132,8 @@ public:
     //! The measure of `member` (not owned; the member owns the measure), with the currency
     //! code id and unit-of-measure id the member's expression gave.
     OVRACalculatedMeasure(int32_t rollup, int32_t timeRollup, uint32_t attributeA, uint32_t attributeB,
-                          int32_t currency, uint32_t currencyCodeId, uint32_t unitOfMeasureId, OVRAMember* member);
+                          int32_t currency, uint32_t currencyCodeId, uint32_t unitOfMeasureId,
+                          OVRACalculatedMember* member);
 
     //! The currency code id the measure was made with.
     uint32_t GetCurrencyCodeId() override { return m_ownCurrencyCodeId; }
@@ -151,9 +152,9 @@ public:
 
 private:
     //! The member, or the internal error naming `operationName` when there is none.
-    OVRAMember& RequireMember(const char* operationName) const;
+    OVRACalculatedMember& RequireMember(const char* operationName) const;
 
-    OVRAMember* m_member;
+    OVRACalculatedMember* m_member;
     uint32_t m_ownCurrencyCodeId;
     uint32_t m_ownUnitOfMeasureId;
 };

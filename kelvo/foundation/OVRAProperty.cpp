@@ -6,6 +6,7 @@
 #include "foundation/OVRACommon.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRADimension.h"
+#include "foundation/OVRADimensionProperty.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAMember.h"
 #include "foundation/OVRAResult.h"
@@ -40,6 +41,31 @@ OVRADimensionProperty* OVRAProperty::DimensionPropertyPtr() {
 
 OVRALevelProperty* OVRAProperty::LevelPropertyPtr() {
     OVRA_INTERNAL_ERROR("OVRAProperty::OVRALevelPropertyPtr");
+}
+
+OVRAProperty* OVRAProperty::DecodeProperty(OVRAQuery* query, uint64_t& position) {
+    if (!query) OVRA_INTERNAL_ERROR("OVRAProperty::DecodeProperty()");
+    const OVRAProgram& program = query->GetProgram();
+    const uint32_t marker = program[position++];
+    switch (marker) {
+        case OP_defaultProperty: return OVRACommon::GetDefaultProperty(program[position++]);
+        case OP_providerDefaultProperty: return query->Connection()->GetDefaultProperty(program[position++]);
+        default: break;
+    }
+    const BRNSmartPointer<OVRAElement> element = query->GetQueryElement(program[position++]);
+    const uint32_t nameId = program[position++];
+    const int system = static_cast<int>(program[position++]);
+    if (!element) OVRA_INTERNAL_ERROR("OVRAProperty::DecodeProperty()");
+    // The system flag is compared too: a dimension may hold two properties of one name.
+    OVRADimensionProperty* property = element->DimensionPtr()->FindProperty(nameId, system);
+    if (!property) OVRA_INTERNAL_ERROR("OVRAProperty::DecodeProperty()");
+    switch (marker) {
+        case OP_dimProperty: return property;
+        case OP_lvlProperty:
+            if (OVRALevelProperty* level = property->FindLevelPropertyById(program[position++])) return level;
+            OVRA_INTERNAL_ERROR("OVRAProperty::DecodeProperty()");
+        default: return nullptr;
+    }
 }
 
 // --- OVRADefaultProperty -------------------------------------------------------------------

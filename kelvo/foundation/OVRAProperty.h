@@ -1,7 +1,8 @@
 // The property family: named values that members carry beside their cell values (a key,
 // a caption, a level number). OVRAProperty is the abstract base that queries, metadata
 // answers and the alias table see; OVRADefaultProperty is the kind the toolkit builds in,
-// answered by every member alike. Properties carry no count: the toolkit owns its
+// answered by every member alike. Each kind writes itself into a query's program as a
+// marker word and a few operand words (Encode); DecodeProperty reads them back. Properties carry no count: the toolkit owns its
 // default properties, a dimension owns its dimension properties.
 #pragma once
 
@@ -62,6 +63,11 @@ public:
     virtual OVRADefaultProperty* DefaultPropertyPtr();
     virtual OVRADimensionProperty* DimensionPropertyPtr();
     virtual OVRALevelProperty* LevelPropertyPtr();
+
+    //! Reads the property that Encode wrote at `position` of the query's program and moves
+    //! `position` past its words; null for a marker that names no kind. A dimension or
+    //! level property that the words name but the dimension lacks is the internal error.
+    static OVRAProperty* DecodeProperty(OVRAQuery* query, uint64_t& position);
 };
 
 //! A built-in default property, answered by every member; looked up by its identifier.

@@ -7,6 +7,7 @@
 
 #include "core/I18NCollator.h"
 #include "foundation/OVRAAliasTable.h"
+#include "foundation/OVRACalculatedMember.h"
 #include "foundation/OVRACommon.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRACube.h"
@@ -97,6 +98,8 @@ int OVRAQuery::IsMultiHierPerDimSupportOn() { return 0; }
 int OVRAQuery::AreAllTuplesNull(OVRASet*, uint32_t) { return 0; }
 
 int OVRAQuery::ProviderDefaultSortIsChildrenOrder() { return 1; }
+
+int OVRAQuery::IsSuppressCalculation(BRNSmartPointer<OVRACalculatedMember>) { return 1; }
 
 // --- the request ------------------------------------------------------------------------------------
 

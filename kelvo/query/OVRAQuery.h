@@ -33,6 +33,7 @@
 
 class I18NCollator;
 class OVRAAliasTable;
+class OVRACalculatedMember;
 class OVRAConnection;
 class OVRACube;
 class OVRAResult;
@@ -67,6 +68,9 @@ public:
     virtual int AreAllTuplesNull(OVRASet* set, uint32_t position);
     //! Non-zero when the data source's member order already is the hierarchical order. Default 1.
     virtual int ProviderDefaultSortIsChildrenOrder();
+    //! Non-zero when the calculation of `member` is switched off where cells and tuple scans
+    //! ask. Default 1, for every calculated member.
+    virtual int IsSuppressCalculation(BRNSmartPointer<OVRACalculatedMember> member);
 
     // --- the query and its request -----------------------------------------------------------
     //! The connection the query was made on.

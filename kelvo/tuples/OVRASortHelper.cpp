@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "core/BRNThrowable.h"
+#include "foundation/OVRACalculatedMember.h"
 #include "foundation/OVRAInternalError.h"
 #include "tuples/OVRATupleList.h"
 
@@ -38,8 +39,8 @@ OVRAChildrenOrderSortHelper::OVRAChildrenOrderSortHelper(OVRATupleList& list) {
         for (uint32_t i = 0; i < size; ++i) {
             BRNSmartPointer<OVRAMember> x = list.Member(i, d);
             if (x->IsCalculated()) {
-                // Calculated members follow all others, in list order among themselves.
-                ranks[i] = static_cast<uint32_t>(members.size()) + 1;
+                // Calculated members follow all others, in the order of their definition.
+                ranks[i] = x->CalculatedMemberPtr()->GetSerial() + 1 + static_cast<uint32_t>(members.size());
                 continue;
             }
             if (!x->IsValid()) {

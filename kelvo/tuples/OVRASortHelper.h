@@ -55,8 +55,8 @@ private:
 
 //! Orders ordinals of a list by the hierarchy order of their members at the level: each
 //! ordinal gets, per dimension, the rank of its member in a member list that covers the
-//! dimension in hierarchy order. Calculated members follow every other member, and members
-//! that are not valid follow everything.
+//! dimension in hierarchy order. Calculated members follow every other member in the order
+//! of their definition, and members that are not valid follow everything.
 class OVRAChildrenOrderSortHelper : public OVRASortHelper {
 public:
     //! Ranks every ordinal of `list` at every dimension; a valid, uncalculated member that

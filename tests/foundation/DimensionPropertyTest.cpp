@@ -100,14 +100,16 @@ TEST(DimensionPropertyValues, EncodeWritesTheMarkerTheDimensionAndTheNames) {
     level->Encode(&query);
 
     const OVRAProgram& program = query.GetProgram();
-    ASSERT_EQ(program.Size() - start, 7u) << "three words, then four";
+    ASSERT_EQ(program.Size() - start, 9u) << "four words, then five";
     EXPECT_EQ(program[start], uint32_t(OP_dimProperty));
     EXPECT_EQ(query.GetQueryElement(program[start + 1]), model.shop);
     EXPECT_EQ(program[start + 2], dimension->GetNameIndex());
-    EXPECT_EQ(program[start + 3], uint32_t(OP_lvlProperty));
-    EXPECT_EQ(query.GetQueryElement(program[start + 4]), model.shop);
-    EXPECT_EQ(program[start + 5], dimension->GetNameIndex());
-    EXPECT_EQ(program[start + 6], model.city->GetNameIndex());
+    EXPECT_EQ(program[start + 3], 0u) << "the system flag";
+    EXPECT_EQ(program[start + 4], uint32_t(OP_lvlProperty));
+    EXPECT_EQ(query.GetQueryElement(program[start + 5]), model.shop);
+    EXPECT_EQ(program[start + 6], dimension->GetNameIndex());
+    EXPECT_EQ(program[start + 7], 0u) << "the system flag";
+    EXPECT_EQ(program[start + 8], model.city->GetNameIndex());
 }
 
 TEST(DimensionPropertyValues, MembersAnswerThroughTheLevelPropertyOfTheirLevel) {

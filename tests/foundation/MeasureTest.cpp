@@ -8,6 +8,7 @@
 #include <string>
 
 #include "formatting/OVRAMeasureFormatParser.h"
+#include "foundation/OVRACalculatedMember.h"
 #include "foundation/OVRAHierarchy.h"
 #include "foundation/OVRALevel.h"
 #include "foundation/OVRAMeasure.h"
@@ -17,6 +18,7 @@
 #include "host/HXWConfiguration.h"
 #include "host/HXWDispatcher.h"
 #include "memory/MemMember.h"
+#include "memory/MemQuery.h"
 #include "support/ConnectedModel.h"
 #include "support/RaisedError.h"
 #include "support/TestConnection.h"
@@ -189,8 +191,11 @@ TEST(MeasureFormat, FailuresChangeNothing) {
 // --- calculated measures ----------------------------------------------------------------------------
 
 TEST_F(MeasureFormatTest, ACalculatedMeasureSumsAndCarriesItsMembersTexts) {
-    MemMember* profit = build.AddMeasure("Profit");
-    OVRACalculatedMeasure measure(1, 1, 0, 0, 0, connection.AddString("EUR"), connection.AddString("kg"), profit);
+    MemMember* units = build.AddMeasure("Units");
+    MemQuery query(&connection);
+    BRNSmartPointer<OVRACalculatedMember> profit(new OVRACalculatedMember(&query, "Profit", 0, 0, units->Hierarchy()));
+    OVRACalculatedMeasure measure(1, 1, 0, 0, 0, connection.AddString("EUR"), connection.AddString("kg"),
+                                  profit.get());
     EXPECT_EQ(measure.IsCalculated(), 1);
     EXPECT_EQ(measure.IsCurrency(), 0);
     EXPECT_EQ(measure.GetRollup(1), ROLLUP_SUM);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/OVRACalculatedMember.h"
 #include "foundation/OVRAHierarchy.h"
 #include "support/MemberDoubles.h"
 #include "support/RaisedError.h"
@@ -116,8 +117,8 @@ TEST_F(TupleOperations, SubsetRunsMustLieInTheList) {
 }
 
 TEST_F(TupleOperations, HierarchizeByMemberOrderOrByChildrenOrder) {
-    BRNSmartPointer<MemberDouble> calculated(new BareMember(products, "Calc"));
-    calculated->calculated = 1;
+    BRNSmartPointer<OVRAMember> first(new OVRACalculatedMember(&query, "First", 0, 0, BRNSmartPointer<OVRAElement>(drinks)));
+    BRNSmartPointer<OVRAMember> second(new OVRACalculatedMember(&query, "Second", 0, 1, BRNSmartPointer<OVRAElement>(all)));
     BRNSmartPointer<OVRAMember> invalid = products->NullMember();
     const struct {
         const char* what;
@@ -130,8 +131,8 @@ TEST_F(TupleOperations, HierarchizeByMemberOrderOrByChildrenOrder) {
         {"member order backwards", false, {cake, all, tea, drinks}, 1, "Cake Tea Drinks All"},
         {"children order", true, {cake, tea, drinks, bread}, 0, "Drinks Tea Bread Cake"},
         {"children order backwards", true, {cake, tea, drinks}, 1, "Cake Tea Drinks"},
-        {"calculated and invalid members last", true, {invalid.get(), cake, calculated.get(), tea}, 0,
-         "Tea Cake Calc invalid"},
+        {"calculated members last in their order of definition, then invalid ones", true,
+         {invalid.get(), second.get(), cake, first.get(), tea}, 0, "Tea Cake First Second invalid"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
