@@ -108,20 +108,20 @@ int OVRACalculatedMember::IsSuppressCalculation() {
 int OVRACalculatedMember::GetTag() { return m_internal; }
 
 int OVRACalculatedMember::GetUniqueName(I18NString& out) {
+    const ElementType kind = m_parent ? m_parent->GetType() : ANY_ELEMENT;
+    if (kind != DIMENSION_ELEMENT && kind != HIERARCHY_ELEMENT && kind != MEMBER_ELEMENT)
+        OVRA_INTERNAL_ERROR("OVRACalculatedMember::GetUniqueName");
     OVRACube::CubeType_e cubeType{};
     const bool typed = CubeTypeOf(Connection(), cubeType);
-    switch (m_parent ? m_parent->GetType() : ANY_ELEMENT) {
-        case DIMENSION_ELEMENT: m_parent->DimensionPtr()->GetUniqueName(out); break;
-        case HIERARCHY_ELEMENT: m_parent->HierarchyPtr()->GetUniqueName(out, 0); break;
-        case MEMBER_ELEMENT:
-            // Cubes of type 0 name a member's calculated children after its hierarchy.
-            if (typed && cubeType == 0) {
-                m_parent->MemberPtr()->Hierarchy()->GetUniqueName(out, 0);
-            } else {
-                m_parent->MemberPtr()->GetUniqueName(out);
-            }
-            break;
-        default: OVRA_INTERNAL_ERROR("OVRACalculatedMember::GetUniqueName");
+    if (kind == DIMENSION_ELEMENT) {
+        m_parent->DimensionPtr()->GetUniqueName(out);
+    } else if (kind == HIERARCHY_ELEMENT) {
+        m_parent->HierarchyPtr()->GetUniqueName(out, 0);
+    } else if (typed && cubeType == 0) {
+        // Cubes of type 0 name a member's calculated children after the member's hierarchy.
+        m_parent->MemberPtr()->Hierarchy()->GetUniqueName(out, 0);
+    } else {
+        m_parent->MemberPtr()->GetUniqueName(out);
     }
     const bool alternate = typed && (cubeType == 0 || cubeType == 2) && !Connection()->Cube()->IsVantuCube();
     out.append(Text(alternate ? OVRAStr::AlternatePartSeparator : OVRAStr::PartSeparator));
