@@ -111,8 +111,9 @@ void MemMember::GetCaptionFormat(I18NString& out) {
 }
 
 BRNSmartPointer<OVRAResult> MemMember::EvalProperty(OVRALevelProperty* property) {
+    // The builder declares properties with the system flag 0 only, and keys values by name.
     OVRADimensionProperty* named = property ? property->DimensionProperty() : nullptr;
-    if (named)
+    if (named && named->GetSystem() == 0)
         for (const auto& [nameId, value] : m_properties)
             if (nameId == named->GetNameIndex()) return value.MakeResult(Connection());
     return Connection()->NullResult();

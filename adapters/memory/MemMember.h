@@ -63,7 +63,8 @@ public:
     int GetLevelLabel(OVRAString& out) override;
     //! Writes the empty text: captions have no format.
     void GetCaptionFormat(I18NString& out) override;
-    //! The member's value of `property`; the null result when it has none.
+    //! The member's value of `property` as the builder set it; the null result when it has
+    //! none, and for a property the builder did not declare (one with the system flag set).
     BRNSmartPointer<OVRAResult> EvalProperty(OVRALevelProperty* property) override;
     //! Non-zero when the member has children.
     int HasChildren() override;
