@@ -132,6 +132,9 @@ public:
     BRNSmartPointer<OVRALevel> GetLevel() override;
 
 protected:
+    // An aggregate member that has a calculated member answers its parent and children as
+    // that member does.
+    friend class OVRAAggregateMember;
     //! A member parent; else the hierarchy's null member.
     BRNSmartPointer<OVRAMember> GetParent() override;
     //! Adds nothing.
