@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "foundation/OVRACalculatedMember.h"
 #include "support/MemberDoubles.h"
 #include "support/RaisedError.h"
 #include "support/StandInQuery.h"
@@ -196,8 +197,8 @@ TEST_F(Indexes, DefaultChildrenReversedAndExtracted) {
     EXPECT_EQ(none->ListType(), SIMPLE_TUPLE_LIST);
     EXPECT_EQ(none->Size(), 0u);
 
-    BRNSmartPointer<MemberDouble> calculated(new TreeMember(products, "Calc"));
-    calculated->calculated = 1;
+    BRNSmartPointer<OVRAMember> calculated(
+        new OVRACalculatedMember(&values, "Calc", 0, 0, BRNSmartPointer<OVRAElement>(drinks)));
     IndexPtr children = Simple({calculated.get(), bread, drinks, tea})->GetTupleIndex();
     children->ChildrenOrder(&values);
     EXPECT_EQ(Read(children->Extract(4).get()), "Drinks Tea Bread Calc");
@@ -217,8 +218,8 @@ TEST_F(Indexes, DefaultChildrenReversedAndExtracted) {
 }
 
 TEST_F(Indexes, HierarchicalValueOrderKeepsDescendantsUnderTheirAncestors) {
-    BRNSmartPointer<MemberDouble> calculated(new TreeMember(products, "Calc"));
-    calculated->calculated = 1;
+    BRNSmartPointer<OVRAMember> calculated(
+        new OVRACalculatedMember(&values, "Calc", 0, 0, BRNSmartPointer<OVRAElement>(drinks)));
     OVRAMember* invalid = products->NullMember().get();
     const struct {
         const char* what;
@@ -262,8 +263,8 @@ TEST_F(Indexes, HierarchicalValueOrderKeepsDescendantsUnderTheirAncestors) {
 }
 
 TEST_F(Indexes, AnInvalidMemberLeavesTheHierarchicalOrderEmpty) {
-    BRNSmartPointer<MemberDouble> calculated(new TreeMember(products, "Calc"));
-    calculated->calculated = 1;
+    BRNSmartPointer<OVRAMember> calculated(
+        new OVRACalculatedMember(&values, "Calc", 0, 0, BRNSmartPointer<OVRAElement>(drinks)));
     for (OVRAMember* reaching : {static_cast<OVRAMember*>(drinks), static_cast<OVRAMember*>(calculated.get())}) {
         SCOPED_TRACE(Name(reaching));
         StandInQuery query(&connection);
