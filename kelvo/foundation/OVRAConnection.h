@@ -102,9 +102,17 @@ public:
     //! The cube used while no query with a cube is current; the adapter may set it (not owned).
     void SetDefaultCube(OVRACube* cube) { m_defaultCube = cube; }
     OVRACube* GetDefaultCube() const { return m_defaultCube; }
-    //! The text cube-model errors carry first: the metadata request's type, or empty for a query.
-    const I18NString& GetCurrentRequestText() const { return m_currentRequestText; }
-    void SetCurrentRequestText(const I18NString& text) { m_currentRequestText = text; }
+    //! The text cube-model errors carry first: the metadata request's type, or for a query the
+    //! name of the operation being run (empty between operations).
+    const I18NString& GetCurrentRequestText() const { return *m_currentRequestText; }
+    //! Keeps a copy of `text` (a metadata request's type) as the current request text.
+    void SetCurrentRequestText(const I18NString& text) {
+        m_requestTextCopy = text;
+        m_currentRequestText = &m_requestTextCopy;
+    }
+    //! Makes a text that lives for the process (an operation name, the empty text) the current
+    //! request text without copying it: the interpreter does this before every instruction.
+    void PointCurrentRequestText(const I18NString* processText) { m_currentRequestText = processText; }
     //! The locale of the request being served: the current query's user locale, else the
     //! current metadata query's, else the run locale named at connect.
     void GetRunLocale(I18NLocale& locale);
@@ -266,7 +274,8 @@ private:
 
     OVRASetElemPool m_setElemPool;  //!< its blocks are freed after the owned objects
 
-    I18NString m_currentRequestText;
+    I18NString m_requestTextCopy;
+    const I18NString* m_currentRequestText = &m_requestTextCopy;  //!< never null
     int m_maxAncestorCacheEntries = -1;
     OVRACurrencyMeasureNumericFormattingMode_e m_currencyMode = CURRENCY_MODE_NOT_READ;
     OVRAQuery* m_query = nullptr;

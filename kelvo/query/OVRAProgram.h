@@ -11,6 +11,10 @@
 
 #include "core/I18NString.h"
 
+//! The process-wide level of the program trace: at 1 or more each compiled definition's code
+//! is printed. Nothing in the toolkit raises it.
+inline int OVRACodeTraceLevel = 0;
+
 //! A growable array of 32-bit program words, never empty.
 class OVRAProgram {
 public:

@@ -6,6 +6,7 @@
 #include "query/OVRAQuery.h"
 
 #include "core/I18NCollator.h"
+#include "eval/OVRAConstantExpression.h"
 #include "foundation/OVRAAliasTable.h"
 #include "foundation/OVRACalculatedMember.h"
 #include "foundation/OVRACommon.h"
@@ -52,7 +53,7 @@ OVRAQuery::OVRAQuery(OVRAConnection* connection)
     connection->GetRunLocale(m_locale);
     m_collator = BRN_GUARDED(std::make_unique<I18NCollator>(m_locale));
     ReadConfiguration();
-    connection->SetCurrentRequestText(text(OVRAStr::EmptyText));
+    connection->PointCurrentRequestText(&text(OVRAStr::EmptyText));
     // Last, so that a constructor that fails leaves no dangling current query behind.
     connection->SetQuery(this);
 }

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/BRNMessage.h"
@@ -35,7 +36,10 @@ class I18NCollator;
 class OVRAAliasTable;
 class OVRACalculatedMember;
 class OVRAConnection;
+class OVRAConstantExpression;
 class OVRACube;
+class OVRANumericResult;
+class OVRAQueryDimFlag;
 class OVRAResult;
 class OVRASet;
 
@@ -222,6 +226,56 @@ public:
     //! The value of the current cell in the current context.
     virtual BRNSmartPointer<OVRAResult> Query(int shortCut);
 
+
+    // --- program services, dependency flags and value caches ---------------------------------
+    //! Makes the name of operation `opcode` the connection's current request text (a pointer
+    //! store: the names live for the process); 145 or more is the internal error.
+    void SetCurrentOpName(uint32_t opcode);
+    //! A new integer result of scale 0 of the query's connection; the caller counts it.
+    OVRANumericResult* NewIntegerResult(uint32_t value);
+    //! A new constant expression with `id`, appended to the query's list (which owns it) and
+    //! pushed on the stack of constant expressions being encoded.
+    OVRAConstantExpression* NewConstantExpression(uint32_t id);
+    //! Appends `expression` to the query's list, which takes it over.
+    void AddExpression(OVRAConstantExpression* expression);
+    //! The first expression of the list with `id`; null when none.
+    OVRAConstantExpression* FindExpression(uint32_t id) const;
+    //! The constant expressions being encoded, innermost last; the encoder pops what it pushed.
+    std::vector<OVRAConstantExpression*>& ExpressionsBeingEncoded() { return m_encodingExpressions; }
+    //! Prints the program from `start` under a "kind/name:" heading when the code trace is on.
+    void LogCode(const I18NString& kind, const I18NString& name, uint64_t start);
+
+    //! The number of units that dependency flags have an entry for: the cube's dimensions, or
+    //! in multi-hierarchy mode all of the cube's hierarchies.
+    uint32_t GetDependencyUnitCount();
+    //! Gives the unit of `element` (a dimension, hierarchy, level or member) `kind` and `mark`;
+    //! in multi-hierarchy mode a dimension stands for its default hierarchy. A null element
+    //! changes nothing; another element type is the internal error.
+    void SetFlag(OVRAElement* element, uint32_t kind, uint32_t mark, OVRAQueryDimFlag& flags);
+    //! Combines the flags of a piecewise expression's part `b` into `a`.
+    void MergeDimFlags(OVRAQueryDimFlag& a, const OVRAQueryDimFlag& b);
+    //! Combines the flags `b` of an argument turned into a value into `a`.
+    void MergeValueDimFlags(OVRAQueryDimFlag& a, const OVRAQueryDimFlag& b);
+    //! Combines the flags `latest` of the latest arguments of application `opcode` into `flags`.
+    void DeriveApplyDimFlags(uint32_t opcode, OVRAQueryDimFlag& flags, const OVRAQueryDimFlag& latest);
+    //! Keeps a copy of `flags` for the inline block at `position`, replacing an earlier one.
+    void RecordDimFlag(uint64_t position, const OVRAQueryDimFlag& flags);
+    //! The flags recorded for `position`; null when none.
+    OVRAQueryDimFlag* FindExpressionMapEntry(uint64_t position) const;
+    //! Copies `flags` into the expression's own map.
+    void SetExpressionDimFlag(OVRAConstantExpression* expression, const OVRAQueryDimFlag& flags);
+
+    //! The context key of `flags` over `stack` into `key`, answering its hash: for each unit
+    //! not of kind D, the innermost member of the stack that belongs to it.
+    uint32_t BuildContextKey(const OVRAQueryDimFlag& flags, const std::vector<BRNSmartPointer<OVRAMember>>& stack,
+                             std::vector<BRNSmartPointer<OVRAMember>>& key);
+    //! The value cached by `expression` for the current context into `result`; null on a miss.
+    void GetValue(BRNSmartPointer<OVRAElement>& result, OVRAConstantExpression* expression, int heuristic);
+    //! Stores `value` in `expression`'s cache for the current context.
+    void AddValue(OVRAConstantExpression* expression, BRNSmartPointer<OVRAElement> value, int heuristic);
+    //! 1 once the query is executed: entries of persistent caches made before stay for good.
+    int IsExecuted() const { return m_executed; }
+
 protected:
     //! Marks the query cancelled; only stores the flag, so the host may call it from another thread.
     void ProviderCancel() override;
@@ -238,6 +292,10 @@ protected:
     void ReadOptions(const BRNIDOM_Element& requestElement);
     //! Ends the buffering of errors at the normal end of reading a request.
     void EndBufferError() { m_bufferErrors = 0; }
+
+    // --- for the value caches --------------------------------------------------------------------
+    //! Sets the executed flag (the host's execute sets it once the request runs).
+    void SetExecuted(int executed) { m_executed = executed; }
 
     // --- for the walk -------------------------------------------------------------------------------
     //! Called once the set of an edge, of the dimension line or of a named set is evaluated,
@@ -290,4 +348,12 @@ private:
     OVRACube* m_cube = nullptr;
     I18NString m_userLocale;
     int32_t m_nullPropagationMode = 1;
+
+    // --- program services, dependency flags and value caches ---------------------------------
+    std::vector<std::unique_ptr<OVRAConstantExpression>> m_expressions;
+    std::unordered_map<uint32_t, OVRAConstantExpression*> m_expressionsById;  //!< the first of each id
+    std::vector<OVRAConstantExpression*> m_encodingExpressions;
+    std::unordered_map<uint64_t, std::unique_ptr<OVRAQueryDimFlag>> m_expressionEntries;
+    std::vector<OVRAMember*> m_keyScratch;  //!< per unit, the member a key takes; empty between keys
+    int32_t m_executed = 0;
 };

@@ -65,11 +65,11 @@ inline std::string parameter(const std::string& name, const std::string& value) 
 //! Names and values of configuration parameters.
 using Parameters = std::vector<std::pair<std::string, std::string>>;
 
-//! Installs a host configuration for PROVIDER with the given parameters, until destroyed.
+//! Installs a host configuration for `provider` with the given parameters, until destroyed.
 class ScopedConfiguration {
 public:
-    explicit ScopedConfiguration(const Parameters& parameters) {
-        std::string xml = std::string("<Configuration><ProviderDetails name=\"") + PROVIDER + "\">";
+    explicit ScopedConfiguration(const Parameters& parameters, const char* provider = PROVIDER) {
+        std::string xml = std::string("<Configuration><ProviderDetails name=\"") + provider + "\">";
         for (const auto& [name, value] : parameters) xml += parameter(name, value);
         xml += "</ProviderDetails></Configuration>";
         I18NString error;

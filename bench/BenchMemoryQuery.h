@@ -1,0 +1,46 @@
+// What the query benchmarks over the in-memory adapter share: the toolkit started, a
+// connection of the in-memory data source connected in "en" with one cube being declared,
+// and queries over it by dimensions or by hierarchies.
+#pragma once
+
+#include <string>
+
+#include "dom/BRNIDOM.h"
+#include "foundation/OVRACommon.h"
+#include "foundation/OVRAStringIds.h"
+#include "memory/MemBuilder.h"
+#include "memory/MemConnection.h"
+#include "memory/MemCube.h"
+#include "memory/MemQuery.h"
+#include "util/VOSKI18Nres.h"
+
+namespace bench {
+
+//! A query that compares sets by hierarchies.
+class MultiHierarchyQuery : public MemQuery {
+public:
+    using MemQuery::MemQuery;
+    int IsMultiHierPerDimSupportOn() override { return 1; }
+};
+
+//! The toolkit, and a connected in-memory connection with the cube "Sales" being declared.
+struct MemoryModel {
+    MemoryModel() {
+        const std::string xml = "<Connect><" + VOSKI18Nres::getString(OVRAStr::LocaleElement).toUtf8() + " " +
+                                VOSKI18Nres::getString(OVRAStr::ValueAttr).toUtf8() + "=\"en\"/></Connect>";
+        BRNIDOM_Parser parser;
+        parser.parse(xml.data(), xml.size());
+        BRNIDOM_Node node = parser.getDocument();
+        static_cast<HXWConnection&>(connection).Connect(node);
+    }
+
+    struct Toolkit {
+        Toolkit() { OVRACommon::Initialize(); }
+        ~Toolkit() { OVRACommon::Terminate(); }
+    } toolkit;  // first: it outlives the connection
+    MemConnection connection;
+    MemCube* cube = connection.AddCube("Catalog", "Schema", "Sales");
+    MemBuilder build{cube};
+};
+
+}  // namespace bench
