@@ -11,6 +11,10 @@
 #include "memory/MemBuilder.h"
 #include "memory/MemConnection.h"
 #include "memory/MemCube.h"
+#include "memory/MemDimension.h"
+#include "memory/MemHierarchy.h"
+#include "memory/MemLevel.h"
+#include "memory/MemMember.h"
 #include "memory/MemQuery.h"
 #include "util/VOSKI18Nres.h"
 
@@ -35,7 +39,10 @@ struct MemoryModel {
     }
 
     struct Toolkit {
-        Toolkit() { OVRACommon::Initialize(); }
+        Toolkit() {
+            OVRACommon::Initialize();
+            OVRACommon::InitFormattingService(MemConnection::PROVIDER, "");
+        }
         ~Toolkit() { OVRACommon::Terminate(); }
     } toolkit;  // first: it outlives the connection
     MemConnection connection;

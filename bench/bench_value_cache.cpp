@@ -19,11 +19,20 @@ namespace {
 //! The in-memory data source's configuration with an entry limit of 500, while it lives.
 struct EntryLimit500 {
     EntryLimit500() {
+        // Appended piece by piece: GCC 12 misreads "<" + string as overlapping copies.
         auto parameter = [](uint32_t key, const char* value) {
-            return "<" + VOSKI18Nres::getString(OVRAStr::ParameterElement).toUtf8() + " " +
-                   VOSKI18Nres::getString(OVRAStr::ParameterNameAttr).toUtf8() + "=\"" +
-                   VOSKI18Nres::getString(key).toUtf8() + "\" " + VOSKI18Nres::getString(OVRAStr::ValueAttr).toUtf8() +
-                   "=\"" + value + "\"/>";
+            std::string text("<");
+            text.append(VOSKI18Nres::getString(OVRAStr::ParameterElement).toUtf8())
+                .append(" ")
+                .append(VOSKI18Nres::getString(OVRAStr::ParameterNameAttr).toUtf8())
+                .append("=\"")
+                .append(VOSKI18Nres::getString(key).toUtf8())
+                .append("\" ")
+                .append(VOSKI18Nres::getString(OVRAStr::ValueAttr).toUtf8())
+                .append("=\"")
+                .append(value)
+                .append("\"/>");
+            return text;
         };
         const std::string xml = std::string("<Configuration><ProviderDetails name=\"") + MemConnection::PROVIDER +
                                 "\">" + parameter(OVRAStr::ValueCacheEntryLimitKey, "500") +
@@ -39,10 +48,10 @@ void Lookups(benchmark::State& state, int contexts) {
     EntryLimit500 limit;
     bench::MemoryModel model;
     MemHierarchy* hierarchy = model.build.AddHierarchy(model.build.AddDimension("Product"), "Products");
-    MemMember* all = model.build.AddMember(model.build.AddLevel(hierarchy, "All"), "All");
+    MemMember* all = model.build.AddMember(model.build.AddLevel(hierarchy, "Total"), "All products");
     MemLevel* item = model.build.AddLevel(hierarchy, "Item");
     std::vector<BRNSmartPointer<OVRAMember>> members;
-    for (int i = 0; i < contexts; ++i) members.emplace_back(model.build.AddMember(item, "M" + std::to_string(i), all));
+    for (int i = 0; i < contexts; ++i) members.emplace_back(model.build.AddMember(item, std::string("M").append(std::to_string(i)), all));
     model.build.AddMeasure("Units");
     MemQuery query(&model.connection);
     query.SetCube(model.cube);
