@@ -1,41 +1,182 @@
-// OVRAMetadataQuery: the toolkit's answer to the host's metadata requests (catalogs,
-// cubes, dimensions, members ...). A metadata query belongs to one connection and, while
-// it is the connection's current metadata query, lends the connection the user locale
-// of the request it serves. This holds its frame: life cycle, current-query hand-over
-// and the user locale; the answers themselves are dispatched from ProviderExecute.
+// OVRAMetadataQuery: the toolkit's answer to the host's metadata requests: which catalogs,
+// schemas, cubes, dimensions, members ... a data source offers and what is known of each.
+// The host reads a request into the base (type, requested properties, constraints, page,
+// refresh flag) and calls ProviderExecute, which picks one of seventeen answers by the
+// request type. An answer writes one row element per object of the requested page, with
+// one attribute per requested property that it knows, in request order.
+//
+// This holds the frame every answer shares (dispatch, paging, rows and attributes, the
+// cube lookup, other captions, data-type words, the hidden-object switch, the debug
+// dumps) and the catalog, schema and cube answers. The other answers are virtual and
+// write nothing here; an adapter may derive and replace any answer or hook.
+//
+// A metadata query belongs to one connection and is used by one thread at a time. While
+// it is the connection's current metadata query the connection's run locale follows the
+// user locale of the request it serves. It owns its alias table and keeps its object
+// lists between calls, so that a request answered page by page builds its list once.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/BRNDBDatatype.h"
+#include "core/BRNSmartPointer.h"
+#include "core/I18NNumericFormat.h"
 #include "core/I18NString.h"
 #include "dom/BRNIDOM.h"
+#include "foundation/OVRAAliasTable.h"
+#include "foundation/OVRADimension.h"
+#include "foundation/OVRAHierarchy.h"
+#include "foundation/OVRALevel.h"
+#include "foundation/OVRAMember.h"
 #include "host/HXWMetadataQuery.h"
 
 class HXWConnection;
+class OVRACatalog;
 class OVRAConnection;
+class OVRAConversion;
+class OVRACube;
+class OVRAMeasure;
+class OVRAProperty;
+class OVRASchema;
+class OVRAString;
+class OVRAUnit;
+class OVRAVariable;
 
 //! The metadata query of a connection.
 class OVRAMetadataQuery : public HXWMetadataQuery {
 public:
     //! A metadata query of `connection` (an OVRAConnection, else the internal error); it
-    //! becomes the connection's current metadata query.
+    //! becomes the connection's current metadata query and reads its dump switch once.
     explicit OVRAMetadataQuery(HXWConnection* connection);
-    //! Detaches from the connection when still its current metadata query.
+    //! Deletes the alias table and detaches from the connection when still current.
     ~OVRAMetadataQuery() override;
 
     //! The connection the metadata query serves.
-    OVRAConnection* Connection() const { return m_connection; }
+    virtual OVRAConnection* Connection() { return m_connection; }
     //! The user locale read from the last request; empty before the first.
     const I18NString& GetUserLocale() const { return m_userLocale; }
 
+    // --- auxiliary operations and hooks ----------------------------------------------------
+    //! 1 when the "WO2053" switch (read at every call) is on and a requested property is the
+    //! hidden attribute; else 0. Lets a request see hidden objects; grants nothing.
+    virtual int RequestHasHiddenProperty();
+    //! The text between the first opening and the first closing mark of `name` when the
+    //! opening mark comes first; else `name` unchanged.
+    virtual I18NString GetUndecoratedCubeName(const I18NString& name);
+    //! Sets `out` to the type-name word of `type`; a type without one is the internal error.
+    virtual void ConvertDataType(BRNDBDatatype type, I18NString& out);
+    //! 1 when the measure answer rebuilds its lists at every call; 0 here.
+    virtual int SupportMemberMetadataUpdate() { return 0; }
+    //! 1 when the level lists of parent-child hierarchies are answered; 0 here.
+    virtual int ShowParentChildLevels() { return 0; }
+    //! Hooks nothing in the toolkit calls.
+    virtual void GetOtherAliasTables(std::map<I18NString, I18NString>&) {}
+    virtual void GetAliasTableList(std::vector<OVRAAliasTable*>&) {}
+    //! The name of the alias table's current caption set.
+    virtual I18NString GetAliasTableName();
+    //! Appends the dimensions of the connection's cube.
+    virtual void GetDimensionList(std::vector<BRNSmartPointer<OVRADimension>>& out);
+
+    //! The alias table the answers take captions from (owned).
+    OVRAAliasTable* GetAliasTable() const { return m_aliasTable.get(); }
+
 protected:
-    //! Reads the request's user locale, makes this the connection's current metadata query
-    //! and names the request's type as the connection's current request text.
+    // --- provider operations the host calls --------------------------------------------------
+    //! Answers one request into `response` (a document, which gets a response root, or an
+    //! element, which gets the rows). A null response is refused before anything is done.
     void ProviderExecute(BRNIDOM_Node& request, BRNIDOM_Node& response) override;
     //! A metadata request is not cancelled: nothing to do.
     void ProviderCancel() override {}
     //! Detaches from the connection when still its current metadata query.
     void ProviderClose() override;
 
+    // --- the answers, in dispatch-table order of their request words ----------------------------
+    // Each writes its rows under `parent`; the cube text is already undecorated.
+    virtual void GetVariableMetadata(BRNIDOM_Node& request, BRNIDOM_Node& parent, const I18NString& catalog,
+                                     const I18NString& schema, const I18NString& cube);
+    virtual void GetCatalogMetadata(BRNIDOM_Node& request, BRNIDOM_Node& parent);
+    virtual void GetSchemaMetadata(BRNIDOM_Node& request, BRNIDOM_Node& parent, const I18NString& catalog);
+    virtual void GetCubeMetadata(BRNIDOM_Node& request, BRNIDOM_Node& parent, const I18NString& catalog,
+                                 const I18NString& schema, const I18NString& cube);
+    virtual void GetSharedMemberMetadata(BRNIDOM_Node& request, BRNIDOM_Node& parent, const I18NString& catalog,
+                                         const I18NString& schema, const I18NString& cube);
+    virtual void GetDimensionMetadata(BRNIDOM_Node& request, BRNIDOM_Node& parent, const I18NString& catalog,
+                                      const I18NString& schema, const I18NString& cube);
+    virtual void GetHierarchyMetadata(BRNIDOM_Node& request, BRNIDOM_Node& parent, const I18NString& catalog,
+                                      const I18NString& schema, const I18NString& cube);
+    virtual void GetMeasureMetadata(BRNIDOM_Node& request, BRNIDOM_Node& parent, const I18NString& catalog,
+                                    const I18NString& schema, const I18NString& cube);
+    virtual void GetMeasureScope(BRNIDOM_Node& request, BRNIDOM_Node& parent, const I18NString& catalog,
+                                 const I18NString& schema, const I18NString& cube);
+    virtual void GetLevelMetadata(BRNIDOM_Node& request, BRNIDOM_Node& parent, const I18NString& catalog,
+                                  const I18NString& schema, const I18NString& cube);
+    virtual void GetMemberMetadata(BRNIDOM_Node& request, BRNIDOM_Node& parent, const I18NString& catalog,
+                                   const I18NString& schema, const I18NString& cube);
+    virtual void GetAttributeMetadata(BRNIDOM_Node& request, BRNIDOM_Node& parent, const I18NString& catalog,
+                                      const I18NString& schema, const I18NString& cube);
+    virtual void GetConversionMetadata(BRNIDOM_Node& request, BRNIDOM_Node& parent, const I18NString& catalog,
+                                       const I18NString& schema, const I18NString& cube);
+    virtual void GetUnitMetadata(BRNIDOM_Node& request, BRNIDOM_Node& parent, const I18NString& catalog,
+                                 const I18NString& schema, const I18NString& cube);
+    virtual void GetAliasTableMetadata(BRNIDOM_Node& request, BRNIDOM_Node& parent, const I18NString& catalog,
+                                       const I18NString& schema, const I18NString& cube);
+    virtual void GetNamedSetMetadata(BRNIDOM_Node& request, BRNIDOM_Node& parent, const I18NString& catalog,
+                                     const I18NString& schema, const I18NString& cube);
+    virtual void GetMacroMetadata(BRNIDOM_Node& request, BRNIDOM_Node& parent, const I18NString& catalog,
+                                  const I18NString& schema, const I18NString& cube);
+
+    // --- the answer frame --------------------------------------------------------------------------
+    //! The cube of the catalog, schema and cube texts, loaded when it was not; a cube the
+    //! adapter does not know raises -5050092 with the cube text.
+    OVRACube* FindCube(const I18NString& catalog, const I18NString& schema, const I18NString& cube);
+    //! The positions to visit in a list of `length` objects: from the first row while below
+    //! the length and fewer than the row limit; with first row and row limit both 0 the row
+    //! limit is first set to the length. Answers the end position (the first is GetFirstRow).
+    uint32_t PageEnd(uint32_t length);
+    //! Writes one value of a row: the attribute word (string-table id) and the value out.
+    using ValueWriter = std::function<void(uint32_t word, I18NString& value)>;
+    //! A new row under `parent`: for each requested property in request order, the first of
+    //! `words` equal to it has `value` write its text, set under the requested name; a name
+    //! equal to none gets no attribute. The row is appended to `parent` and answered.
+    BRNIDOM_Element AppendRow(BRNIDOM_Node& parent, const std::vector<uint32_t>& words, const ValueWriter& value);
+    //! Appends to `row` one other-caption child per entry of `captions`, in key order, when
+    //! the caption attribute was requested and the alias table has other captions; `fill`
+    //! asks the alias table for the object's captions.
+    void AppendOtherCaptions(BRNIDOM_Element& row,
+                             const std::function<void(std::map<I18NString, I18NString>&)>& fill);
+    //! Writes `number` in decimal ("%u") into `out`.
+    static void SetNumberText(uint32_t number, OVRAString& out);
+    //! Sets `out` to the true word when `flag` is non-zero, else the false word.
+    static void SetBooleanText(int flag, I18NString& out);
+
+    // --- kept lists (plain pointers are not owned) ------------------------------------------------
+    I18NNumericFormat m_numericFormat;  //!< "en", reads level numbers from constraint text
+    std::vector<OVRACatalog*> m_catalogList;
+    std::vector<OVRASchema*> m_schemaList;
+    std::vector<OVRACube*> m_cubeList;
+    std::vector<BRNSmartPointer<OVRADimension>> m_dimensionList;
+    std::vector<BRNSmartPointer<OVRAHierarchy>> m_hierarchyList;
+    std::vector<BRNSmartPointer<OVRALevel>> m_levelList;
+    std::vector<OVRAMeasure*> m_measureList;
+    std::vector<BRNSmartPointer<OVRAMember>> m_memberList;
+    std::vector<OVRAProperty*> m_propertyList;
+    std::vector<OVRAProperty*> m_defaultPropertyList;
+    std::vector<OVRAUnit*> m_unitList;
+    std::vector<OVRAConversion*> m_conversionList;
+    std::vector<OVRAVariable*> m_variableList;
+
 private:
+    //! Loads `cube` (Load, then PostLoad) when its loaded flag is clear.
+    static void LoadCube(OVRACube& cube);
+    //! Writes one value of a cube row.
+    void CubeValue(OVRACube& cube, uint32_t word, I18NString& value);
+
     OVRAConnection* m_connection;
     I18NString m_userLocale;
+    std::unique_ptr<OVRAAliasTable> m_aliasTable;
+    int32_t m_dumpSwitch = 0;
 };
