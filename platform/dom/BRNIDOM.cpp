@@ -208,6 +208,20 @@ BRNIDOM_Document BRNIDOM_Document::create(const I18NString& rootName) {
     return BRNIDOM_DOMImplementation::createDocument(I18NString(), rootName);
 }
 
+namespace {
+//! The implementation that makes new documents.
+DOMImplementation* CoreImplementation() {
+    BRNIDOM_Xerces::ensureInitialised();
+    static const XMLCh core[] = {u'C', u'o', u'r', u'e', 0};
+    return DOMImplementationRegistry::getDOMImplementation(core);
+}
+}  // namespace
+
+BRNIDOM_Document BRNIDOM_Document::createEmpty() {
+    return domCall("BRNIDOM_Document::createEmpty",
+                   [&] { return BRNIDOM_Document(BRNIDOM_Xerces::adopt(CoreImplementation()->createDocument())); });
+}
+
 BRNIDOM_Element BRNIDOM_Document::getDocumentElement() const {
     return m_node ? BRNIDOM_Element(m_doc, m_doc->get()->getDocumentElement()) : BRNIDOM_Element();
 }
@@ -230,13 +244,11 @@ BRNIDOM_Node BRNIDOM_Document::createTextNode(const I18NString& value) {
 
 BRNIDOM_Document BRNIDOM_DOMImplementation::createDocument(const I18NString& namespaceURI,
                                                            const I18NString& qualifiedName) {
-    BRNIDOM_Xerces::ensureInitialised();
-    static const XMLCh core[] = {u'C', u'o', u'r', u'e', 0};
     static constexpr const char* kOperation = "BRNIDOM_DOMImplementation::createDocument";
     return domCall(kOperation, [&] {
-        DOMImplementation* impl = DOMImplementationRegistry::getDOMImplementation(core);
-        DOMDocument* doc = impl->createDocument(namespaceURI.empty() ? nullptr : contentUnits(namespaceURI, kOperation),
-                                                contentUnits(qualifiedName, kOperation), nullptr);
+        DOMDocument* doc =
+            CoreImplementation()->createDocument(namespaceURI.empty() ? nullptr : contentUnits(namespaceURI, kOperation),
+                                                 contentUnits(qualifiedName, kOperation), nullptr);
         return BRNIDOM_Document(BRNIDOM_Xerces::adopt(doc));
     });
 }

@@ -153,6 +153,8 @@ public:
 
     //! A new document whose root element has the given name.
     static BRNIDOM_Document create(const I18NString& rootName);
+    //! A new document without a root element, for a response the callee roots itself.
+    static BRNIDOM_Document createEmpty();
 
     BRNIDOM_Element getDocumentElement() const;
     BRNIDOM_Element createElement(const I18NString& name);
