@@ -1,0 +1,73 @@
+// Fuzz target of metadata requests: any bytes that parse as a document are read by the
+// host's metadata request reader and, when it takes them, answered over a small in-memory
+// model by a metadata query. Nothing may crash, and the only errors are the reader's
+// malformed request and the answers' cube not found and contradicting constraints.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "core/BRNThrowable.h"
+#include "dom/BRNIDOM.h"
+#include "foundation/OVRACommon.h"
+#include "foundation/OVRAMessages.h"
+#include "host/HXException.h"
+#include "host/HXWMetadataQuery.h"
+#include "host/HXWMetadataRequest.h"
+#include "memory/MemBuilder.h"
+#include "memory/MemConnection.h"
+#include "memory/MemCube.h"
+
+namespace {
+
+void check(bool holds) {
+    if (!holds) std::abort();
+}
+
+//! Two catalogs, three cubes, one of them with a dimension and a measure.
+MemConnection& Model() {
+    static MemConnection* connection = [] {
+        OVRACommon::Initialize();
+        auto* made = new MemConnection();
+        MemCube* sales = made->AddCube("North", "A", "Sales");
+        made->AddCube("North", "B", "[Stock]");
+        made->AddCube("South", "A", "Sales");
+        MemBuilder build(sales);
+        MemHierarchy* products = build.AddHierarchy(build.AddDimension("Product"), "Products");
+        build.AddMember(build.AddLevel(products, "Family"), "Drinks");
+        build.AddMeasure("Units");
+        return made;
+    }();
+    return *connection;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    MemConnection& connection = Model();
+    BRNIDOM_Parser parser;
+    if (!parser.parse(reinterpret_cast<const char*>(data), size)) return 0;
+    const BRNIDOM_Document request = parser.getDocument();
+
+    std::unique_ptr<HXWMetadataQuery> query = static_cast<HXWConnection&>(connection).NewMetadataQuery();
+    try {
+        HXWMetadataRequest::Read(request, *query);
+    } catch (const HXException& e) {
+        check(e.getErrorCode() == HXWMetadataRequest::MALFORMED_REQUEST_CODE);
+        return 0;
+    }
+    // Two calls, the second paging the kept lists.
+    for (int call = 0; call < 2; ++call) {
+        BRNIDOM_Document response = BRNIDOM_Document::createEmpty();
+        BRNIDOM_Node node = response;
+        BRNIDOM_Node requestNode = request;
+        try {
+            query->Execute(requestNode, node);
+        } catch (const HXException& e) {
+            check(e.getErrorCode() == OVRAMsg::CUBE_NOT_FOUND_CODE || e.getErrorCode() == OVRAMsg::METADATA_CONSTRAINTS_CODE);
+        }
+        check(!response.getDocumentElement().isNull());
+        query->SetRefreshFlag(0);
+    }
+    return 0;
+}
