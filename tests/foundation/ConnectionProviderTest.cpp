@@ -105,7 +105,7 @@ TEST(ConnectionCurrentQuery, MetadataRequestsBecomeCurrentAndNameTheRequest) {
     TestQuery query(&connection);
     EXPECT_EQ(connection.GetCurrentRequestText(), Text(OVRAStr::EmptyText));
     BRNIDOM_Document request = RequestWithLocale("de_DE");
-    BRNIDOM_Document response = BRNIDOM_DOMImplementation::createDocument(I18NString(), "Response");
+    BRNIDOM_Document response = BRNIDOM_Document::createEmpty();  // the answer roots it
     metadata.SetRequestType("DimensionsRequest");
     static_cast<HXWMetadataQuery&>(metadata).Execute(request, response);
     EXPECT_EQ(connection.GetMetadataQuery(), &metadata);
@@ -126,7 +126,7 @@ TEST(ConnectionCurrentQuery, RunLocaleFollowsTheRequestBeingServed) {
 
     OVRAMetadataQuery metadata(&connection);
     BRNIDOM_Document metadataRequest = RequestWithLocale("de_DE");
-    BRNIDOM_Document response = BRNIDOM_DOMImplementation::createDocument(I18NString(), "Response");
+    BRNIDOM_Document response = BRNIDOM_Document::createEmpty();  // the answer roots it
     static_cast<HXWMetadataQuery&>(metadata).Execute(metadataRequest, response);
     connection.GetRunLocale(locale);
     EXPECT_EQ(locale.getName(), "de_DE");
