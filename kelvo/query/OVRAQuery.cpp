@@ -267,6 +267,17 @@ void OVRAQuery::QueryError(long code, unsigned long messageNumber, const char* o
     QueryError(code, messageNumber, OVRAMsg::CATALOGUE, operationName, text1, number, text2, severity);
 }
 
+void OVRAQuery::RaiseErrors(const char* operationName) const {
+    if (m_messages.empty()) OVRA_INTERNAL_ERROR(operationName);
+    BRNMessageComponents messages;
+    BRN_GUARDED(([&] {
+        for (const OVRAQueryMessageRecord& record : m_messages) messages.append(record.message);
+    }()));
+    HXException exception = HXException::CreateException(m_messages.front().code, messages);
+    exception.SetDOM(CreateErrorElement());
+    BRN_THROW_OP(exception, operationName);
+}
+
 void OVRAQuery::SetBufferError(int) { m_bufferErrors = 1; }
 
 void OVRAQuery::HandleWarnings(int, int dropWarnings) {

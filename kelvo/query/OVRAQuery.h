@@ -173,6 +173,10 @@ public:
     int HasErrors() const { return m_hasErrors; }
     //! The message records in report order.
     const std::vector<OVRAQueryMessageRecord>& GetMessageRecords() const { return m_messages; }
+    //! Raises the records collected so far as one host exception, as a request that ends
+    //! with errors does: the first record's code, every record's message and the error
+    //! document, named after `operationName`. Without records it is the internal error.
+    [[noreturn]] void RaiseErrors(const char* operationName) const;
 
     // --- cancel and close ----------------------------------------------------------------------
     //! Non-zero once the host asked to cancel the query; it stays set.

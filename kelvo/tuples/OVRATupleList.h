@@ -139,6 +139,12 @@ public:
     //! suits `expectedCount` tuples.
     static BRNSmartPointer<OVRATupleList> CreateTupleList(OVRAConnection* connection, uint32_t dimensionCount,
                                                           uint32_t expectedCount);
+    //! The crossjoin of `factors`, in order; no factor is the internal error.
+    static BRNSmartPointer<OVRATupleList> CreateCrossjoinTupleList(std::vector<BRNSmartPointer<OVRATupleList>>& factors);
+    //! Reports the size-limit error of `operationName`, with `number` as its number, to the
+    //! current query of `connection`: recorded while a request is processed, else raised.
+    //! Without a current query it is the internal error.
+    static void ReportSizeLimit(OVRAConnection* connection, const char* operationName, int number);
 
     // --- helpers of the kinds ----------------------------------------------------------------------
     //! 0 when the first `n` members of `a` and `b` agree (the same pointer or IsEqual), else

@@ -1,9 +1,15 @@
-// The factory of lists filled tuple by tuple. A one-dimension list is a simple list; the
-// other storing kinds it chooses between (the tree list for several dimensions, the big
-// list past the query's size limit) are not part of the toolkit yet, so asking for one of
+// The factories of the tuple lists that no other list's own code makes, and the report of
+// the query's size limit that they share.
+//
+// A one-dimension list to be filled is a simple list; the tree list for several dimensions
+// and the big list past the query's size limit are not chosen yet, so asking for one of
 // those is the internal error until they are.
 #include "core/BRNThrowable.h"
+#include "foundation/OVRAConnection.h"
 #include "foundation/OVRAInternalError.h"
+#include "foundation/OVRAMessages.h"
+#include "query/OVRAQuery.h"
+#include "tuples/OVRACrossjoinTupleList.h"
 #include "tuples/OVRASimpleTupleList.h"
 #include "tuples/OVRATupleList.h"
 
@@ -11,4 +17,17 @@ BRNSmartPointer<OVRATupleList> OVRATupleList::CreateTupleList(OVRAConnection* co
                                                               uint32_t) {
     if (dimensionCount == 1) return BRN_GUARDED(new OVRASimpleTupleList(connection, nullptr, 0));
     OVRA_INTERNAL_ERROR("OVRATupleList::CreateTupleList");
+}
+
+BRNSmartPointer<OVRATupleList> OVRATupleList::CreateCrossjoinTupleList(std::vector<BRNSmartPointer<OVRATupleList>>& factors) {
+    if (factors.empty()) OVRA_INTERNAL_ERROR("OVRATupleList::CreateCrossjoinTupleList");
+    return BRN_GUARDED(new OVRACrossjoinTupleList(factors));
+}
+
+void OVRATupleList::ReportSizeLimit(OVRAConnection* connection, const char* operationName, int number) {
+    OVRAQuery* query = connection ? connection->GetQuery() : nullptr;
+    // Lists belong to the sets of a query; one made outside any is a fault of its maker.
+    if (!query) OVRA_INTERNAL_ERROR(operationName);
+    query->QueryError(OVRAMsg::SET_SIZE_LIMIT_CODE, OVRAMsg::MemberListLimitMsg, operationName,
+                      connection->GetCurrentRequestText(), number);
 }
