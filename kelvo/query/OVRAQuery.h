@@ -167,6 +167,8 @@ public:
                     const I18NString& text2 = I18NString(), int severity = 1);
     //! Switches buffering of errors on for the rest of the query (the argument is not read).
     void SetBufferError(int on);
+    //! 1 while reports are recorded rather than raised.
+    int IsBufferingErrors() const { return m_bufferErrors == 1 ? 1 : 0; }
     //! Non-zero when warnings beyond the connection's warning limit are being dropped.
     int ReachedWarningLimit() const;
     //! Non-zero once an error has been reported.

@@ -142,8 +142,8 @@ public:
     //! The crossjoin of `factors`, in order; no factor is the internal error.
     static BRNSmartPointer<OVRATupleList> CreateCrossjoinTupleList(std::vector<BRNSmartPointer<OVRATupleList>>& factors);
     //! Reports the size-limit error of `operationName`, with `number` as its number, to the
-    //! current query of `connection`: recorded while a request is processed, else raised.
-    //! Without a current query it is the internal error.
+    //! current query of `connection`: recorded while a request is processed (unless one is
+    //! recorded already), else raised. Without a current query it is the internal error.
     static void ReportSizeLimit(OVRAConnection* connection, const char* operationName, int number);
 
     // --- helpers of the kinds ----------------------------------------------------------------------

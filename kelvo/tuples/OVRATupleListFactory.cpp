@@ -28,6 +28,11 @@ void OVRATupleList::ReportSizeLimit(OVRAConnection* connection, const char* oper
     OVRAQuery* query = connection ? connection->GetQuery() : nullptr;
     // Lists belong to the sets of a query; one made outside any is a fault of its maker.
     if (!query) OVRA_INTERNAL_ERROR(operationName);
+    // One size-limit error tells the request all it needs: a member list that stopped at
+    // the limit, and the list then made of it, report it once between them.
+    if (query->IsBufferingErrors())
+        for (const OVRAQueryMessageRecord& record : query->GetMessageRecords())
+            if (record.code == OVRAMsg::SET_SIZE_LIMIT_CODE && record.severity != 0) return;
     query->QueryError(OVRAMsg::SET_SIZE_LIMIT_CODE, OVRAMsg::MemberListLimitMsg, operationName,
                       connection->GetCurrentRequestText(), number);
 }

@@ -62,12 +62,6 @@ struct Crossjoins : ViewModel {
         }
         return list;
     }
-    //! The reports the query has taken, identical repeats folded into one record included.
-    size_t Reports() const {
-        size_t reports = 0;
-        for (const OVRAQueryMessageRecord& record : query.GetMessageRecords()) reports += 1 + record.repeatCount;
-        return reports;
-    }
     //! A copy of `list` in a storing list, read with its cursor.
     BRNSmartPointer<TestTupleList> Copy(OVRATupleList* list) {
         BRNSmartPointer<TestTupleList> copy(new TestTupleList(&connection, list->DimensionCount()));
@@ -177,34 +171,38 @@ TEST_F(Crossjoins, MisuseIsTheInternalError) {
 }
 
 TEST_F(Crossjoins, AProductPastTheLargestOrdinalCountIsReportedOnceAndLeavesTheViewEmpty) {
-    query.SetBufferError(1);
     const struct {
         const char* what;
         std::vector<uint32_t> sizes;
         uint32_t size;  //!< the view's, when nothing is reported
-        size_t reports;
+        bool reported;
     } cases[] = {
-        {"2^16 by 2^16", {65536, 65536}, 0, 1},
-        {"2^16 by 2^16 by 2, whose 32-bit product would be 0", {65536, 65536, 2}, 0, 1},
-        {"one past the largest count", {2, 2147483647}, 0, 1},
-        {"the largest count", {1, 4294967293u}, 4294967293u, 0},
-        {"just below it", {2, 2147483646}, 4294967292u, 0},
+        {"2^16 by 2^16", {65536, 65536}, 0, true},
+        {"2^16 by 2^16 by 2, whose 32-bit product would be 0", {65536, 65536, 2}, 0, true},
+        {"one past the largest count", {2, 2147483647}, 0, true},
+        {"the largest count", {1, 4294967293u}, 4294967293u, false},
+        {"just below it", {2, 2147483646}, 4294967292u, false},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
+        MemQuery request(&connection);
+        request.SetBufferError(1);
         Lists factors;
         for (uint32_t size : test.sizes) factors.push_back(new SizedList(&connection, size));
-        const size_t before = Reports();
         BRNSmartPointer<OVRACrossjoinTupleList> crossjoin = Cross(factors);
         EXPECT_EQ(crossjoin->Size(), test.size);
         EXPECT_EQ(crossjoin->DimensionCount(), test.sizes.size());
-        ASSERT_EQ(Reports() - before, test.reports);
-        if (!test.reports) continue;
-        const OVRAQueryMessageRecord& record = query.GetMessageRecords().back();
-        EXPECT_EQ(record.code, -5050088);
-        EXPECT_EQ(record.message.getNumber(), 0x99d6c3c3u);
-        EXPECT_EQ(record.message.getParms().at(1), BRNMessageParm(-2, BRNMessageParm::INTEGER));
+        const std::vector<OVRAQueryMessageRecord>& records = request.GetMessageRecords();
+        ASSERT_EQ(records.size(), test.reported ? 1u : 0u);
+        if (!test.reported) continue;
+        EXPECT_EQ(records[0].repeatCount, 0u);
+        EXPECT_EQ(records[0].code, -5050088);
+        EXPECT_EQ(records[0].message.getNumber(), 0x99d6c3c3u);
+        EXPECT_EQ(records[0].message.getParms().at(1), BRNMessageParm(-2, BRNMessageParm::INTEGER));
         EXPECT_EQ(InternalErrorOf([&] { crossjoin->Goto(0); }), "OVRACrossjoinTupleList::Goto");
+        Cross(factors);
+        EXPECT_EQ(records.size(), 1u) << "a request carries one size-limit error";
+        EXPECT_EQ(records[0].repeatCount, 0u);
     }
 }
 
