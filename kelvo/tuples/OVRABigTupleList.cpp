@@ -7,6 +7,7 @@
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRAInternalError.h"
 #include "query/OVRAQuery.h"
+#include "tuples/OVRATupleDump.h"
 
 namespace {
 //! The bytes a record takes per dimension.
@@ -89,7 +90,7 @@ int OVRABigTupleList::Find(const BRNSmartPointer<OVRAMember>*, uint32_t, uint32_
 }
 
 void OVRABigTupleList::Dump(uint32_t indent) {
-    for (uint32_t i = 0; i < indent; ++i) std::fputs(". ", stdout);
+    OVRADumpIndent(indent);
     std::printf("BigTL:\n");
 }
 

@@ -15,6 +15,7 @@
 #include "core/BRNThrowable.h"
 #include "foundation/OVRAInternalError.h"
 #include "tuples/OVRAFlags.h"
+#include "tuples/OVRATupleDump.h"
 
 namespace {
 //! The largest number of tuples a list may show: two ordinal values stay free as marks.
@@ -189,7 +190,7 @@ void OVRACrossjoinTupleList::Decompose(BRNSmartPointer<OVRAFlags>&, std::vector<
 }
 
 void OVRACrossjoinTupleList::Dump(uint32_t indent) {
-    for (uint32_t i = 0; i < indent; ++i) std::fputs(". ", stdout);
+    OVRADumpIndent(indent);
     std::printf("CrossjoinTL (N:%u Sz:%u nD:%d nT:%u):\n", static_cast<unsigned>(Serial()),
                 static_cast<unsigned>(Size()), static_cast<int>(DimensionCount()),
                 static_cast<unsigned>(m_factors.size()));
