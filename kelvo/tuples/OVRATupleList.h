@@ -23,6 +23,7 @@
 
 #include "core/BRNSmartPointer.h"
 #include "foundation/OVRADimension.h"
+#include "foundation/OVRAElement.h"
 #include "foundation/OVRAHierarchy.h"
 #include "foundation/OVRALevel.h"
 #include "foundation/OVRAMember.h"
@@ -136,11 +137,22 @@ public:
 
     // --- factories ---------------------------------------------------------------------------------
     //! An empty list of `dimensionCount` to be filled with AddTuple, in the storage that
-    //! suits `expectedCount` tuples.
+    //! suits `expectedCount` tuples: a simple list for one dimension, else a tree, while the
+    //! count stays below the current query's size limit; past it the size-limit error is
+    //! reported and a big list stands in. Without a current query, the internal error.
     static BRNSmartPointer<OVRATupleList> CreateTupleList(OVRAConnection* connection, uint32_t dimensionCount,
                                                           uint32_t expectedCount);
     //! The crossjoin of `factors`, in order; no factor is the internal error.
     static BRNSmartPointer<OVRATupleList> CreateCrossjoinTupleList(std::vector<BRNSmartPointer<OVRATupleList>>& factors);
+    //! The tuples of `parts` one after the other, repeats kept: one simple list copying them
+    //! when every part is a one-dimension simple or single list, else a union view. No part,
+    //! or parts of different dimension counts, is the internal error.
+    static BRNSmartPointer<OVRATupleList> CreateUnionTupleList(std::vector<BRNSmartPointer<OVRATupleList>>& parts);
+    //! The members of `element` (a dimension, hierarchy, level or depth), at most
+    //! `memberLimit`, listed when first needed.
+    static BRNSmartPointer<OVRATupleList> CreateMembersTupleList(OVRAConnection* connection,
+                                                                 BRNSmartPointer<OVRAElement> element,
+                                                                 uint32_t memberLimit);
     //! Reports the size-limit error of `operationName`, with `number` as its number, to the
     //! current query of `connection`: recorded while a request is processed (unless one is
     //! recorded already), else raised. Without a current query it is the internal error.
