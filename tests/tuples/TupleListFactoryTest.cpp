@@ -60,7 +60,9 @@ TEST_F(Factories, AListToFillGetsTheStorageOfItsShapeBelowTheLimit) {
         BRNSmartPointer<OVRATupleList> list = OVRATupleList::CreateTupleList(&connection, test.dimensions, test.expected);
         EXPECT_STREQ(list->TypeName(), test.kind);
         EXPECT_EQ(list->Size(), 0u);
-        if (test.dimensions) EXPECT_EQ(list->DimensionCount(), test.dimensions);
+        if (test.dimensions) {
+            EXPECT_EQ(list->DimensionCount(), test.dimensions);
+        }
     }
     EXPECT_TRUE(query.GetMessageRecords().empty());
     EXPECT_EQ(Read(Created(2, {{north, tea}, {north, cake}}).get()), "North*Tea North*Cake");
