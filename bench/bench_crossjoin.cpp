@@ -23,14 +23,13 @@
 #include "memory/MemConnection.h"
 #include "memory/MemCube.h"
 #include "memory/MemMember.h"
-#include "support/TupleListDoubles.h"
 #include "tuples/OVRACrossjoinTupleList.h"
 #include "tuples/OVRAFlags.h"
-
-using tupletest::MakeList;
-using tupletest::Members;
+#include "tuples/OVRASimpleTupleList.h"
 
 namespace {
+
+using Members = std::vector<BRNSmartPointer<OVRAMember>>;
 
 constexpr uint32_t kFactors = 3;
 
@@ -48,7 +47,7 @@ I18NString Numbered(const char* prefix, uint32_t n) {
 }
 
 //! Three dimensions of `size` members each, their member arrays, and the crossjoin of the
-//! three one-dimension lists; with `calculated`, every 10th member of the second factor and
+//! three simple lists of them; with `calculated`, every 10th member of the second factor and
 //! every 7th of the third have their calculation suppressed.
 struct Factors {
     Factors(uint32_t size, bool calculated) {
@@ -58,16 +57,14 @@ struct Factors {
         for (uint32_t f = 0; f < kFactors; ++f) {
             MemHierarchy* hierarchy = build.AddHierarchy(build.AddDimension(Numbered("D", f)), "H", MEM_MULTI_ROOT);
             MemLevel* level = build.AddLevel(hierarchy, "L");
-            std::vector<Members> tuples;
             for (uint32_t i = 0; i < size; ++i) {
                 BRNSmartPointer<OVRAMember> member = build.AddMember(level, Numbered("m", i));
                 const uint32_t every = f == 1 ? 10 : f == 2 ? 7 : 0;
                 if (calculated && every && i % every == 0)
                     member = new SuppressedMember(hierarchy, level, nullptr, Numbered("c", i), 1000000 + i);
-                tuples.push_back({member});
                 members[f].push_back(member);
             }
-            lists.push_back(MakeList(&connection, 1, tuples));
+            lists.push_back(new OVRASimpleTupleList(&connection, members[f].data(), size));
         }
         crossjoin = new OVRACrossjoinTupleList(lists);
     }
