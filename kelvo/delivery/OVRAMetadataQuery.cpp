@@ -135,20 +135,10 @@ void OVRAMetadataQuery::ProviderExecute(BRNIDOM_Node& request, BRNIDOM_Node& res
 
 void OVRAMetadataQuery::GetVariableMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
                                             const I18NString&) {}
-void OVRAMetadataQuery::GetSharedMemberMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
-                                                const I18NString&) {}
-void OVRAMetadataQuery::GetDimensionMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
-                                             const I18NString&) {}
-void OVRAMetadataQuery::GetHierarchyMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
-                                             const I18NString&) {}
 void OVRAMetadataQuery::GetMeasureMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
                                            const I18NString&) {}
 void OVRAMetadataQuery::GetMeasureScope(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
                                         const I18NString&) {}
-void OVRAMetadataQuery::GetLevelMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
-                                         const I18NString&) {}
-void OVRAMetadataQuery::GetMemberMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
-                                          const I18NString&) {}
 void OVRAMetadataQuery::GetAttributeMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
                                              const I18NString&) {}
 void OVRAMetadataQuery::GetConversionMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
@@ -232,6 +222,14 @@ uint32_t OVRAMetadataQuery::PageEnd(uint32_t length) {
 
 BRNIDOM_Element OVRAMetadataQuery::AppendRow(BRNIDOM_Node& parent, const std::vector<uint32_t>& words,
                                              const ValueWriter& value) {
+    return AppendRowOptional(parent, words, [&](uint32_t word, I18NString& text) {
+        value(word, text);
+        return true;
+    });
+}
+
+BRNIDOM_Element OVRAMetadataQuery::AppendRowOptional(BRNIDOM_Node& parent, const std::vector<uint32_t>& words,
+                                                     const OptionalValueWriter& value) {
     BRNIDOM_Document document = DocumentOf(parent);
     BRNIDOM_Element row = document.createElement(Text(OVRAStr::RowElement));
     I18NString text;
@@ -239,8 +237,7 @@ BRNIDOM_Element OVRAMetadataQuery::AppendRow(BRNIDOM_Node& parent, const std::ve
         for (uint32_t word : words) {
             if (name != Text(word)) continue;
             text = Text(OVRAStr::EmptyText);
-            value(word, text);
-            row.setAttribute(name, text);
+            if (value(word, text)) row.setAttribute(name, text);
             break;
         }
     }

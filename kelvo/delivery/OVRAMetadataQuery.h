@@ -20,6 +20,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/BRNDBDatatype.h"
@@ -143,6 +145,12 @@ protected:
     //! `words` equal to it has `value` write its text, set under the requested name; a name
     //! equal to none gets no attribute. The row is appended to `parent` and answered.
     BRNIDOM_Element AppendRow(BRNIDOM_Node& parent, const std::vector<uint32_t>& words, const ValueWriter& value);
+    //! Writes one value of a row, or answers false where the object has no such attribute.
+    using OptionalValueWriter = std::function<bool(uint32_t word, I18NString& value)>;
+    //! AppendRow for objects that lack some attributes: a requested name whose word `value`
+    //! answers false for gets no attribute.
+    BRNIDOM_Element AppendRowOptional(BRNIDOM_Node& parent, const std::vector<uint32_t>& words,
+                                      const OptionalValueWriter& value);
     //! Appends to `row` one other-caption child per entry of `captions`, in key order, when
     //! the caption attribute was requested and the alias table has other captions; `fill`
     //! asks the alias table for the object's captions.
@@ -169,7 +177,73 @@ protected:
     std::vector<OVRAConversion*> m_conversionList;
     std::vector<OVRAVariable*> m_variableList;
 
+    // --- constraint resolution, shared by the dimension to member answers -------------------------
+    //! The kind masks of OVRACube::ParseUniqueName.
+    enum UniqueNameMask_e : uint32_t { DIMENSION_MASK = 2, HIERARCHY_MASK = 4, LEVEL_MASK = 8, MEMBER_MASK = 16 };
+    //! The last step ResolveConstraints takes: dimension, hierarchy, level, level number, member.
+    enum ResolveStep_e { RESOLVE_DIMENSION = 1, RESOLVE_HIERARCHY, RESOLVE_LEVEL, RESOLVE_LEVEL_NUMBER, RESOLVE_MEMBER };
+    //! What the unique-name constraints of a request name, step by step; empty where a
+    //! constraint is absent or names nothing the cube knows.
+    struct ResolvedConstraints {
+        BRNSmartPointer<OVRADimension> dimension;
+        BRNSmartPointer<OVRAHierarchy> hierarchy;
+        BRNSmartPointer<OVRALevel> level;
+        BRNSmartPointer<OVRAElement> levelNumber;  //!< a level, or a depth of a parent-child hierarchy
+        BRNSmartPointer<OVRAMember> member;
+        BRNSmartPointer<OVRAElement> element;  //!< what the last present step gave; empty with none present
+    };
+    //! Resolves the constraints of the steps up to `last` and checks them against each other;
+    //! a contradiction, or a level number without a hierarchy, raises -5050057.
+    ResolvedConstraints ResolveConstraints(ResolveStep_e last);
+    //! The element the constraint `word` names among the kinds of `kindMask`; `present` says
+    //! whether the request holds the constraint, `text` receives its value.
+    BRNSmartPointer<OVRAElement> ParseConstraint(uint32_t word, uint32_t kindMask, bool& present, I18NString& text);
+    //! Raises -5050057: constraints that contradict each other or name nothing usable.
+    [[noreturn]] static void ConstraintError(const char* operationName);
+    //! Sets the cube's hidden-objects flag while an answer runs and clears it on every exit.
+    class HiddenObjectsScope {
+    public:
+        HiddenObjectsScope(OVRACube& cube, int show);
+        ~HiddenObjectsScope();
+        HiddenObjectsScope(const HiddenObjectsScope&) = delete;
+        HiddenObjectsScope& operator=(const HiddenObjectsScope&) = delete;
+
+    private:
+        OVRACube* m_cube;  //!< null when the flag was not set
+    };
+    //! Appends the levels of `hierarchy` the level answer lists: its whole level list when
+    //! ShowParentChildLevels answers non-zero, else those GetLevelList gives (none for a
+    //! parent-child hierarchy).
+    void AppendListedLevels(OVRAHierarchy& hierarchy);
+
 private:
+    //! Writes one value of a dimension, hierarchy or level row.
+    void DimensionValue(const BRNSmartPointer<OVRADimension>& dimension, uint32_t word, OVRAString& value);
+    void HierarchyValue(const BRNSmartPointer<OVRAHierarchy>& hierarchy, uint32_t word, OVRAString& value);
+    void LevelValue(const BRNSmartPointer<OVRALevel>& level, uint32_t word, OVRAString& value);
+    //! Fills the kept member list for a member request; `childLimit` bounds children and
+    //! level members, `collectLimit` every other member set.
+    void SelectMembers(const ResolvedConstraints& resolved, uint32_t treeOperator, uint32_t childLimit,
+                       uint32_t collectLimit);
+    //! Appends the relatives of `member` that the bits of `treeOperator` pick.
+    void AppendRelatives(const BRNSmartPointer<OVRAMember>& member, uint32_t treeOperator, uint32_t childLimit,
+                         uint32_t collectLimit);
+    //! What the kept-out children of requested member codes add to a member answer.
+    struct KeptOutChildren {
+        std::vector<I18NString> codes;                          //!< codes whose children were loaded, in order
+        std::unordered_set<I18NString> codeSet;                 //!< the same codes, to look up
+        std::unordered_map<I18NString, I18NString> parentCode;  //!< child's code -> requested code
+    };
+    //! Keeps the members whose code is one of `codes` and appends the kept-out children.
+    void FilterByCodes(OVRACube& cube, const std::vector<I18NString>& codes, KeptOutChildren& keptOut);
+    //! Writes one value of a member row.
+    bool MemberValue(const BRNSmartPointer<OVRAMember>& member, const KeptOutChildren& keptOut, uint32_t word,
+                     OVRAString& value);
+    //! Appends one row per kept-out code after the paged rows of a member answer.
+    void AppendKeptOutCodeRows(BRNIDOM_Node& parent, const KeptOutChildren& keptOut);
+    //! Appends the name/value pairs of `member` to its row.
+    void AppendAttributePairs(BRNIDOM_Element& row, const BRNSmartPointer<OVRAMember>& member);
+
     //! Loads `cube` (Load, then PostLoad) when its loaded flag is clear.
     static void LoadCube(OVRACube& cube);
     //! Writes one value of a cube row.
