@@ -2,6 +2,7 @@
 #include "memory/MemCube.h"
 
 #include <functional>
+#include <utility>
 
 #include "core/BRNThrowable.h"
 #include "foundation/OVRADimension.h"
@@ -27,6 +28,24 @@ void MemCube::Load() {
 void MemCube::ReservedOperation() {}
 
 void MemCube::PostLoad() {}
+
+void MemCube::GetDimensionList(std::vector<BRNSmartPointer<OVRADimension>>& out) {
+    m_hiddenObjectsSeen = GetHiddenObjectsFlag();
+    OVRACube::GetDimensionList(out);
+}
+
+int MemCube::LoadSuppressedMemberChildren(I18NString memberCode, std::vector<BRNSmartPointer<OVRAMember>>& out) {
+    ++m_suppressedLoads;
+    const auto declared = m_suppressedChildren.find(memberCode);
+    if (declared == m_suppressedChildren.end()) return 0;
+    out.insert(out.end(), declared->second.begin(), declared->second.end());
+    return 1;
+}
+
+void MemCube::DeclareSuppressedChildren(const I18NString& memberCode,
+                                        std::vector<BRNSmartPointer<OVRAMember>> children) {
+    m_suppressedChildren[memberCode] = std::move(children);
+}
 
 void MemCube::ParseUniqueName(BRNSmartPointer<OVRAElement>& element, uint32_t kindMask, const I18NString& uniqueName,
                               int, int) {

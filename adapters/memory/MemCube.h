@@ -39,6 +39,19 @@ public:
     void ParseUniqueName(BRNSmartPointer<OVRAElement>& element, uint32_t kindMask, const I18NString& uniqueName,
                          int reserved, int inaccessibleMembers) override;
 
+    //! Appends the dimensions, and notes the hidden-objects flag the call saw.
+    void GetDimensionList(std::vector<BRNSmartPointer<OVRADimension>>& out) override;
+    using OVRACube::GetDimensionList;
+    //! The hidden-objects flag the last GetDimensionList saw.
+    int32_t HiddenObjectsFlagSeen() const { return m_hiddenObjectsSeen; }
+    //! The children declared kept out of member lists for the member with code `memberCode`,
+    //! appended to `out`; 1 when any were declared, else 0. The code is looked up exactly.
+    int LoadSuppressedMemberChildren(I18NString memberCode, std::vector<BRNSmartPointer<OVRAMember>>& out) override;
+    //! Declares `children` kept out of member lists below the member with code `memberCode`.
+    void DeclareSuppressedChildren(const I18NString& memberCode, std::vector<BRNSmartPointer<OVRAMember>> children);
+    //! How many LoadSuppressedMemberChildren calls the cube answered.
+    uint32_t SuppressedChildLoads() const { return m_suppressedLoads; }
+
     // --- the index of unique names ----------------------------------------------------------
     //! The element named `uniqueName`; null when none.
     OVRAElement* FindElement(const I18NString& uniqueName) const;
@@ -68,4 +81,7 @@ private:
     std::unordered_map<I18NString, OVRAElement*> m_elements;  //!< not owned: held from the dimension list down
     std::unordered_map<std::vector<OVRAMember*>, MemValue, CellHash> m_cells;
     uint32_t m_memberCount = 0;
+    std::unordered_map<I18NString, std::vector<BRNSmartPointer<OVRAMember>>> m_suppressedChildren;
+    uint32_t m_suppressedLoads = 0;
+    int32_t m_hiddenObjectsSeen = 0;
 };

@@ -27,6 +27,12 @@ public:
     //! empty without a default hierarchy.
     BRNSmartPointer<OVRALevel> GetLowestLevel() override;
 
+    //! Whether metadata answers leave the object out unless asked for hidden objects.
+    int IsHidden() override { return m_hidden; }
+    //! Hides the object from metadata answers (it stays in every query).
+    void SetHidden(int hidden) { m_hidden = hidden; }
+
 private:
+    int m_hidden = 0;
     I18NString m_uniqueName;
 };

@@ -58,7 +58,13 @@ public:
     //! The properties of a parent-child hierarchy, which has no levels to carry them.
     std::vector<OVRALevelProperty*>& ParentChildProperties() { return m_parentChildProperties; }
 
+    //! Whether metadata answers leave the object out unless asked for hidden objects.
+    int IsHidden() override { return m_hidden; }
+    //! Hides the object from metadata answers (it stays in every query).
+    void SetHidden(int hidden) { m_hidden = hidden; }
+
 private:
+    int m_hidden = 0;
     I18NString m_uniqueName;
     std::vector<MemMember*> m_roots;  //!< in the order given; the root list holds them
     std::vector<OVRALevelProperty*> m_parentChildProperties;  //!< owned by the dimension's properties

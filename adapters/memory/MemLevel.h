@@ -36,7 +36,13 @@ public:
     //! The level's properties (each owned by its dimension property).
     std::vector<OVRALevelProperty*>& Properties() { return m_properties; }
 
+    //! Whether metadata answers leave the object out unless asked for hidden objects.
+    int IsHidden() override { return m_hidden; }
+    //! Hides the object from metadata answers (it stays in every query).
+    void SetHidden(int hidden) { m_hidden = hidden; }
+
 private:
+    int m_hidden = 0;
     I18NString m_uniqueName;
     std::vector<OVRALevelProperty*> m_properties;
     unsigned m_memberCount = 0;

@@ -106,6 +106,10 @@ int MemMember::GetLevelLabel(OVRAString& out) {
     return 1;
 }
 
+void MemMember::GetAttributePairs(std::vector<I18NString>& out) {
+    out.insert(out.end(), m_attributePairs.begin(), m_attributePairs.end());
+}
+
 void MemMember::GetCaptionFormat(I18NString& out) {
     out.clear();
 }

@@ -61,6 +61,10 @@ public:
     int GetCaption(OVRAString& out) override;
     //! Writes the name of the level; 0 in a parent-child hierarchy.
     int GetLevelLabel(OVRAString& out) override;
+    //! Appends the name/value texts given by SetAttributePairs.
+    void GetAttributePairs(std::vector<I18NString>& out) override;
+    //! Gives the member its name/value texts: name, value, name, value ...
+    void SetAttributePairs(std::vector<I18NString> texts) { m_attributePairs = std::move(texts); }
     //! Writes the empty text: captions have no format.
     void GetCaptionFormat(I18NString& out) override;
     //! The member's value of `property` as the builder set it; the null result when it has
@@ -119,6 +123,7 @@ private:
     I18NString m_description;
     MemMeasure* m_measure = nullptr;
     std::vector<std::pair<uint32_t, MemValue>> m_properties;  //!< by property name id
+    std::vector<I18NString> m_attributePairs;
     uint32_t m_serial;
     uint32_t m_depth;
     uint32_t m_order = 0;
