@@ -150,7 +150,7 @@ TEST_F(MetadataMembersTest, MemberCodesKeepTheirMembersAndAddKeptOutChildren) {
 }
 
 TEST_F(MetadataMembersTest, ChildCountLimitIsThePageReachSaturated) {
-    //! A member that records the limits its children are asked with.
+    // A level's members are collected up to the page's reach; the rows are those of the page.
     struct Case {
         uint32_t firstRow, rowLimit;
         size_t listed;
