@@ -12,16 +12,6 @@ BRNSmartPointer<OVRAResult> MemQuery::ProviderQuery(std::vector<BRNSmartPointer<
     return Cube()->CellValue(cellDomain);
 }
 
-void MemQuery::ProviderExecute(BRNIDOM_Node&, BRNIDOM_Node&, IVKMasterDataset*& dataset) {
-    dataset = nullptr;
-    OVRA_INTERNAL_ERROR("MemQuery::ProviderExecute: the toolkit does not run requests yet");
-}
-
-void MemQuery::ProviderValidate(BRNIDOM_Node&, BRNIDOM_Node&, IVKMasterDataset*& dataset) {
-    dataset = nullptr;
-    OVRA_INTERNAL_ERROR("MemQuery::ProviderValidate: the toolkit does not run requests yet");
-}
-
 MemCube* MemQuery::Cube() {
     OVRACube* own = GetCube() ? GetCube() : Connection()->GetDefaultCube();
     auto* cube = dynamic_cast<MemCube*>(own);

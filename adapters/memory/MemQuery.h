@@ -23,12 +23,6 @@ public:
     //! connection's null result when nothing is stored there.
     BRNSmartPointer<OVRAResult> ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>& cellDomain);
 
-protected:
-    //! Running requests is the toolkit query's; until it does, a request is the internal error.
-    void ProviderExecute(BRNIDOM_Node& request, BRNIDOM_Node& response, IVKMasterDataset*& dataset) override;
-    //! As ProviderExecute.
-    void ProviderValidate(BRNIDOM_Node& request, BRNIDOM_Node& response, IVKMasterDataset*& dataset) override;
-
 private:
     //! The cube the query runs against: its own, else the connection's default cube (not
     //! the connection's Cube, which is the current query's, and that may be another query).

@@ -113,8 +113,9 @@ public:
     //! Makes a text that lives for the process (an operation name, the empty text) the current
     //! request text without copying it: the interpreter does this before every instruction.
     void PointCurrentRequestText(const I18NString* processText) { m_currentRequestText = processText; }
-    //! The locale of the request being served: the current query's user locale, else the
-    //! current metadata query's, else the run locale named at connect.
+    //! The locale of the request being served: the current query's user locale (the run
+    //! locale named at connect when it is empty), else the current metadata query's, else
+    //! the run locale named at connect.
     void GetRunLocale(I18NLocale& locale);
     //! The collator of the run locale, for texts compared while no query is current. It is
     //! kept and made again only when the run locale changes.

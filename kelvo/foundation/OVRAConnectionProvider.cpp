@@ -127,7 +127,8 @@ OVRACube* OVRAConnection::Cube() {
 }
 
 const I18NString& OVRAConnection::RunLocaleName() const {
-    if (m_query) return m_query->GetUserLocale();
+    // A query whose request named no locale runs in the connection's.
+    if (m_query) return m_query->GetUserLocale().empty() ? GetPropRunLocale() : m_query->GetUserLocale();
     if (m_metadataQuery) return m_metadataQuery->GetUserLocale();
     return GetPropRunLocale();
 }

@@ -1,11 +1,16 @@
 // The query object: its construction from the connection and the provider's configuration,
-// the request options it keeps, the collection and raising of request errors with their
-// error document, cancel and close, the program words and query elements, the query's
+// the host entry points that execute and validate a request and the reading of the request
+// (query element, cube, options), the request options it keeps, the collection and raising
+// of request errors with their error document, the reading of request elements and the
+// element path, cancel and close, the program words and query elements, the query's
 // dimensions and hierarchies with the working lists that checks collect them in, the
 // evaluation context, and the entry points of evaluation.
 #include "query/OVRAQuery.h"
 
+#include <unordered_map>
+
 #include "core/I18NCollator.h"
+#include "delivery/OVRAMasterDataset.h"
 #include "eval/OVRAConstantExpression.h"
 #include "foundation/OVRAAliasTable.h"
 #include "foundation/OVRACalculatedMember.h"
@@ -18,7 +23,9 @@
 #include "host/HXException.h"
 #include "host/HXWDispatcher.h"
 #include "host/HXWXMLUtil.h"
+#include "host/TRZLogger.h"
 #include "util/VOSKI18Nres.h"
+#include "util/VOSKUtils.h"
 
 namespace {
 
@@ -32,6 +39,26 @@ constexpr const char* MAX_AGGREGATE_CACHE_KEY = "MaxAggregateCache";
 
 //! The root element of the document that carries a query's errors to the host.
 constexpr const char* ERROR_DOCUMENT_ROOT = "VOSKQuery";
+
+//! The attribute of the query element that names the locale of its numbers.
+constexpr const char* QUERY_LANGUAGE_ATTR = "xml:lang";
+
+//! Names of the debug dumps of request and response documents.
+constexpr const char* EXECUTE_REQUEST_DUMP = "OVRA_FBRequest";
+constexpr const char* VALIDATE_REQUEST_DUMP = "JT_VQRequest";
+constexpr const char* VALIDATE_RESPONSE_DUMP = "JT_VQResponse";
+
+//! The document that `node` belongs to, or `node` itself when it is one.
+BRNIDOM_Document DocumentOf(const BRNIDOM_Node& node) {
+    if (node.getNodeType() == BRNIDOM_Node::DOCUMENT_NODE) return BRNIDOM_Document(node.holder());
+    return node.getOwnerDocument();
+}
+
+//! Writes `text` to the performance log when it is on.
+void LogPerformance(const char* text) {
+    BRNSmartPointer<TRZLogger> log = OVRACommon::GetPerfLogger();
+    if (log && log->isOn()) log->log(I18NString(text));
+}
 
 // Defaults of the query's configuration.
 constexpr uint32_t DEFAULT_MEMBER_LIST_LIMIT = 60000000;
@@ -59,8 +86,20 @@ OVRAQuery::OVRAQuery(OVRAConnection* connection)
 }
 
 OVRAQuery::~OVRAQuery() {
+    // Alias table first, while the query is still current; what the query holds of the
+    // request after it is detached; the rest goes with the fields.
     m_aliasTable.reset();
+    m_elementPath.clear();
     if (m_connection->GetQuery() == this) m_connection->SetQuery(nullptr);
+    m_messages.clear();
+    m_queryElements.clear();
+    m_collator.reset();
+    m_encodingExpressions.clear();
+    m_expressionsById.clear();
+    m_expressions.clear();
+    m_expressionEntries.clear();
+    m_hierarchyList.clear();
+    m_cube = nullptr;
 }
 
 void OVRAQuery::ReadConfiguration() {
@@ -150,6 +189,9 @@ void OVRAQuery::ApplyOption(const BRNIDOM_Element& option) {
         m_adapterFlag = 1;
     } else if (name == text(OVRAStr::InvalidMemberAsNullOption)) {
         if (value == text(OVRAStr::TrueWord)) m_invalidMemberAsNull = 1;
+    } else if (name == text(OVRAStr::AliasTableOption)) {
+        // The whole request: an adapter's table may read its captions from anywhere in it.
+        m_aliasTable->BuildTable(m_request);
     }
     if (!known)
         QueryError(OVRAMsg::UNKNOWN_OPTION_VALUE_CODE, OVRAMsg::UnknownOptionValueMsg, "OVRAQuery::ProcessQuery()");
@@ -161,6 +203,232 @@ void OVRAQuery::SetCube(OVRACube* cube) {
     m_hierarchyList.clear();
     m_workingDimensions.Reset();
     m_workingHierarchies.Reset();
+}
+
+// --- adapter hooks of reading and compiling a request ------------------------------------------
+
+void OVRAQuery::PreprocessQuery(OVRAQueryElement&) {}
+
+void OVRAQuery::ProviderQueryAnalysis(applyOp_e) {}
+
+int OVRAQuery::HasCache() { return 0; }
+
+int OVRAQuery::CacheProjectedEdges() { return 0; }
+
+int OVRAQuery::CacheEdgeSetForCellEval() { return 0; }
+
+int OVRAQuery::HasZeroCheck() { return 0; }
+
+int OVRAQuery::HasSingleZeroCheck() { return 0; }
+
+int OVRAQuery::ShortCut() { return 1; }
+
+void OVRAQuery::ProviderSetQuery(BRNIDOM_Node&) { OVRA_INTERNAL_ERROR("OVRAQuery::ProviderSetQuery"); }
+
+std::vector<BRNSmartPointer<OVRAMember>>& OVRAQuery::GetExplicitMemberCache() { return m_explicitMemberCache; }
+
+// --- host entry points ---------------------------------------------------------------------------
+
+void OVRAQuery::BeginRequest(BRNIDOM_Node& request) {
+    // Refused before anything changes: a dataset of the last request still reads the
+    // query's locale, collator and edges. Named after the reading it keeps from starting.
+    if (m_liveDatasets != 0) OVRA_INTERNAL_ERROR("OVRAQuery::ProcessQuery");
+    m_connection->SetVariableValues(request);
+    // The user locale and the prelude belong to one request: a request that names none
+    // gets the connection's run locale, never an earlier request's.
+    m_userLocale.clear();
+    m_preludeFlag = 0;
+    ReadUserLocale(request);
+    m_connection->SetQuery(this);
+    RefreshRunLocale();
+    BRNIDOM_Element prelude;
+    if (VOSKUtils::FindFirstElement(request, text(OVRAStr::QueryPreludeElement), prelude, 0)) m_preludeFlag = 1;
+}
+
+void OVRAQuery::RefreshRunLocale() {
+    // Built aside, so that a failure leaves the locale and the collator as they were.
+    I18NLocale locale;
+    m_connection->GetRunLocale(locale);
+    auto collator = BRN_GUARDED(std::make_unique<I18NCollator>(locale));
+    m_locale = locale;
+    m_collator = std::move(collator);
+}
+
+void OVRAQuery::ProviderExecute(BRNIDOM_Node& request, BRNIDOM_Node&, IVKMasterDataset*& dataset) {
+    dataset = nullptr;
+    BeginRequest(request);
+    if (m_dumpFlag) {
+        // The first dump takes a number unique in the process; every later one of this query keeps it.
+        const long number = VOSKUtils::WriteNodeToFile(DocumentOf(request), EXECUTE_REQUEST_DUMP,
+                                                       m_dumpNumber < 0 ? 0 : m_dumpNumber);
+        if (m_dumpNumber < 0) m_dumpNumber = number;
+    }
+    ProcessQuery(text(OVRAStr::ExecuteRequestElement), request, 0);
+
+    if (m_hasErrors) {
+        // One exception for the whole request: the first record's code, every record's message.
+        HXException exception = HXException::CreateException(m_messages.front().code, BRNMessageComponents());
+        for (const OVRAQueryMessageRecord& record : m_messages) exception.AddMessage(record.message);
+        exception.SetDOM(CreateErrorElement());
+        BRN_THROW_OP(exception, "OVRAQuery::ProviderExecute");
+    }
+    dataset = BRN_GUARDED(new OVRAMasterDataset(this, OVRAMasterDataset::EXECUTE_MODE));
+    m_executed = 1;
+}
+
+void OVRAQuery::ProviderValidate(BRNIDOM_Node& request, BRNIDOM_Node& response, IVKMasterDataset*& dataset) {
+    dataset = nullptr;
+    BeginRequest(request);
+    const int noExecute = VOSKUtils::GetNoExecuteFlag(request);
+    ProcessQuery(text(OVRAStr::ValidateRequestElement), request, noExecute);
+
+    if (m_hasErrors)
+        GenerateErrorDOM(response);
+    else if (!noExecute)
+        dataset = BRN_GUARDED(new OVRAMasterDataset(this, OVRAMasterDataset::VALIDATION_MODE));
+
+    if (m_dumpFlag) {
+        // A number of its own for the two documents of this validation.
+        const long number = VOSKUtils::WriteNodeToFile(DocumentOf(response), VALIDATE_RESPONSE_DUMP, 0);
+        VOSKUtils::WriteNodeToFile(DocumentOf(request), VALIDATE_REQUEST_DUMP, number);
+    }
+}
+
+// --- reading the request --------------------------------------------------------------------------
+
+void OVRAQuery::ResetRequestState() {
+    m_messages.clear();
+    m_hasErrors = 0;
+    m_hasWarnings = 0;
+    m_warningCount = 0;
+    m_elementPath.clear();
+    m_elementPrefix.clear();
+    m_queryElements.clear();
+    m_program.CutBack(1);
+    m_encodingExpressions.clear();
+    m_expressionsById.clear();
+    m_expressions.clear();
+    m_expressionEntries.clear();
+    m_explicitMemberCache.clear();
+    m_executed = 0;
+    // The options of one request are not those of the next.
+    m_numericFormat = I18NNumericFormat(I18NLocale("en"), I18NNumericFormat::GENERAL);
+    m_nullPropagationMode = 1;
+    m_comparisonFlag = 0;
+    m_invalidMemberAsNull = 0;
+    m_adapterFlag = 0;
+}
+
+void OVRAQuery::ProcessQuery(const I18NString& requestType, BRNIDOM_Node& request, int noExecute) {
+    ResetRequestState();
+    SetRequest(request);
+    CheckCancel("OVRAQuery::ProcessQuery()");
+    m_bufferErrors = 1;
+
+    BRNIDOM_Element requestElement;
+    if (!VOSKUtils::FindFirstElement(request, requestType, requestElement, 1))
+        OVRA_INTERNAL_ERROR("OVRAQuery::ProcessQuery");
+
+    std::vector<OVRAQueryElement> children;
+    GetChildElements(requestElement, children);
+    if (children.empty()) {
+        QueryError(OVRAMsg::CHILD_COUNT_CODE, OVRAMsg::ChildCountMsg, "OVRAQuery::ProcessQuery()", requestType, 0);
+        m_bufferErrors = 0;
+        return;
+    }
+    size_t queryIndex = 0;
+    I18NString name;
+    HXWXMLUtil::GetName(children[0].element, name, m_elementPrefix);
+    if (name == text(OVRAStr::QueryPreludeElement)) {
+        if (children.size() < 2) {
+            QueryError(OVRAMsg::CHILD_COUNT_CODE, OVRAMsg::ChildCountMsg, "OVRAQuery::ProcessQuery()", requestType, 1);
+            m_bufferErrors = 0;
+            return;
+        }
+        queryIndex = 1;
+        HXWXMLUtil::GetName(children[1].element, name, m_elementPrefix);
+    }
+    const BRNIDOM_Element queryElement = children[queryIndex].element;
+    if (queryElement.hasAttribute(QUERY_LANGUAGE_ATTR))
+        m_numericFormat = I18NNumericFormat(I18NLocale(queryElement.getAttribute(QUERY_LANGUAGE_ATTR)),
+                                            I18NNumericFormat::GENERAL);
+
+    const bool limited = name == text(OVRAStr::LimitedQueryElement);
+    if (!limited && name != text(OVRAStr::QueryElement)) {
+        QueryError(OVRAMsg::UNKNOWN_QUERY_ELEMENT_CODE, OVRAMsg::UnknownQueryElementMsg, "OVRAQuery::ProviderExecute()");
+        m_bufferErrors = 0;
+        return;
+    }
+
+    std::vector<OVRAQueryElement> queryChildren;
+    GetChildElements(queryElement, queryChildren);
+    ChooseCube(queryChildren);
+    ReadOptions(requestElement);
+
+    if (!noExecute) {
+        OVRAQueryElement record;
+        record.element = queryElement;
+        {
+            // Popped however the walk ends, so that later records carry no context of it.
+            ElementPathScope path(*this, record);
+            DoWalk(record);
+        }
+        // The request's own edges count; the slicer the walk appends does not.
+        if (limited) {
+            uint32_t edges = 0;
+            for (const OVRAQueryElement& child : queryChildren)
+                if (HXWXMLUtil::GetName(child.element) == text(OVRAStr::EdgeElement)) ++edges;
+            if (edges >= 3) QueryError(OVRAMsg::TOO_MANY_EDGES_CODE, OVRAMsg::TooManyEdgesMsg, "OVRAQuery::DoWalk()");
+        }
+    }
+    m_bufferErrors = 0;
+}
+
+void OVRAQuery::ChooseCube(const std::vector<OVRAQueryElement>& queryChildren) {
+    I18NString catalog, schema, cube;
+    // The first child is the query's first definition, never a parameter.
+    for (size_t i = 1; i < queryChildren.size(); ++i) {
+        const BRNIDOM_Element& parameter = queryChildren[i].element;
+        if (HXWXMLUtil::GetName(parameter) != text(OVRAStr::CubeItemElement)) continue;
+        I18NString kind, value;
+        GetCIValues(parameter, kind, value);
+        if (kind == text(OVRAStr::CatalogItemKind))
+            catalog = value;
+        else if (kind == text(OVRAStr::SchemaItemKind))
+            schema = value;
+        else if (kind == text(OVRAStr::CubeItemKind))
+            cube = value;
+    }
+    // A bracketed cube name gives its last part, marks doubled inside it as they stand;
+    // a text whose last close mark does not follow its last open mark is taken whole.
+    const int32_t open = cube.rfind(text(OVRAStr::UniqueNameOpenMark));
+    const int32_t close = cube.rfind(text(OVRAStr::UniqueNameCloseMark));
+    if (open >= 0 && close > open) cube = cube.substr(open + 1, close - open - 1);
+
+    OVRACube* found = m_connection->FindCube(catalog, schema, cube);
+    if (!found) {
+        HXException exception = HXException::CreateException(OVRAMsg::CUBE_NOT_FOUND_CODE, OVRAMsg::CATALOGUE,
+                                                             OVRAMsg::CubeNotFoundMsg, cube);
+        BRN_THROW_OP(exception, "OVRAQuery::ProcessQuery");
+    }
+    SetCube(found);
+    if (!found->IsLoaded()) {
+        found->Load();
+        found->PostLoad();
+    }
+    found->LoadMeasures();
+    found->ManageCaches();
+    found->UpdateMeasureFormatPropertySets();
+    if (!found->IsLoaded()) {
+        QueryError(OVRAMsg::CUBE_NOT_LOADED_CODE, OVRAMsg::CubeNotLoadedMsg, "OVRAQuery::ProcessQuery()");
+        m_messages.back().category = text(OVRAStr::CubeNotLoadedCategoryWord);
+    }
+}
+
+void OVRAQuery::DoWalk(OVRAQueryElement& queryElement) {
+    LogPerformance("Started OVRAQuery::DoWalk");
+    PreprocessQuery(queryElement);
+    LogPerformance("Finished OVRAQuery::DoWalk");
 }
 
 // --- the query's dimensions and hierarchies ----------------------------------------------------------
@@ -251,7 +519,10 @@ void OVRAQuery::QueryError(long code, unsigned long messageNumber, const char* c
         message.addParm(BRNMessageParm(text1));
         message.addParm(BRNMessageParm(number, BRNMessageParm::INTEGER));
         message.addParm(BRNMessageParm(text2));
-        m_messages.push_back(OVRAQueryMessageRecord{std::move(message), I18NString(), code, operationName,
+        // Outside compilation the path is empty and no text is built.
+        I18NString context;
+        if (!m_elementPath.empty()) GetElementPathText(context);
+        m_messages.push_back(OVRAQueryMessageRecord{std::move(message), std::move(context), code, operationName,
                                                     text(OVRAStr::QueryErrorCategoryWord), severity, 0});
     }()));
     if (m_bufferErrors == 1) return;
@@ -300,8 +571,8 @@ BRNIDOM_Element OVRAQuery::CreateErrorElement() const {
     return response;
 }
 
-void OVRAQuery::GenerateErrorDOM(BRNIDOM_Element& target) const {
-    BRNIDOM_Document document = target.getOwnerDocument();
+void OVRAQuery::GenerateErrorDOM(BRNIDOM_Node& target) const {
+    BRNIDOM_Document document = DocumentOf(target);
     BRNIDOM_Element list = document.createElement(text(OVRAStr::ErrorListElement));
     for (const OVRAQueryMessageRecord& record : m_messages) {
         BRNIDOM_Element error = document.createElement(text(OVRAStr::ErrorElement));
@@ -312,6 +583,76 @@ void OVRAQuery::GenerateErrorDOM(BRNIDOM_Element& target) const {
         list.appendChild(error);
     }
     target.appendChild(list);
+}
+
+// --- reading request elements ----------------------------------------------------------------------------
+
+void OVRAQuery::GetChildElements(const BRNIDOM_Node& element, std::vector<OVRAQueryElement>& records) const {
+    // One pass with a count per local name, so k children cost O(k) whatever their names.
+    std::unordered_map<I18NString, uint32_t> seen;
+    for (BRNIDOM_Node child = element.getFirstChild(); !child.isNull(); child = child.getNextSibling()) {
+        if (child.getNodeType() != BRNIDOM_Node::ELEMENT_NODE) continue;
+        OVRAQueryElement record;
+        record.element = child.toElement();
+        record.position = ++seen[HXWXMLUtil::GetName(child)];
+        BRN_GUARDED(records.push_back(record));
+    }
+}
+
+void OVRAQuery::GetBaseName(const BRNIDOM_Node& node, I18NString& name) {
+    I18NString prefix;
+    HXWXMLUtil::GetName(node, name, prefix);
+    if (!prefix.empty() && prefix != m_elementPrefix)
+        QueryError(OVRAMsg::ELEMENT_PREFIX_CODE, OVRAMsg::ElementPrefixMsg, "OVRAQuery::GetBaseName",
+                   prefix + ":" + name);
+}
+
+int OVRAQuery::HasBaseName(const BRNIDOM_Node& node, const I18NString& name) {
+    I18NString base;
+    GetBaseName(node, base);
+    return base == name ? 1 : 0;
+}
+
+void OVRAQuery::GetCIValues(const BRNIDOM_Element& element, I18NString& kind, I18NString& value) const {
+    value.clear();
+    GetCIValuesKeepText(element, kind, value);
+}
+
+void OVRAQuery::GetCIValuesKeepText(const BRNIDOM_Element& element, I18NString& kind, I18NString& value) const {
+    kind = element.getAttribute(text(OVRAStr::KindAttr));
+    const BRNIDOM_Node first = element.getFirstChild();
+    if (!first.isNull()) value = first.getNodeValue();
+}
+
+// --- the element path --------------------------------------------------------------------------------------
+
+void OVRAQuery::PushElementPath(const OVRAQueryElement& record) { BRN_GUARDED(m_elementPath.push_back(record)); }
+
+void OVRAQuery::PopElementPath(size_t depth) {
+    if (depth > m_elementPath.size()) OVRA_INTERNAL_ERROR("OVRAQuery::PopElementPath");
+    m_elementPath.resize(depth);
+}
+
+void OVRAQuery::GetElementPathText(I18NString& out) const {
+    // The plain local name: a context is built while an error is reported, so building it
+    // must report nothing itself.
+    out += "/";
+    for (const OVRAQueryElement& record : m_elementPath) {
+        out += "/";
+        out += HXWXMLUtil::GetName(record.element);
+        if (record.attrName && record.attrValue) {
+            out += "[@";
+            out += *record.attrName;
+            out += "=";
+            out += *record.attrValue;
+            out += "]";
+        }
+        if (record.position != 1) {
+            out += "[";
+            out += I18NString::fromInt(record.position);
+            out += "]";
+        }
+    }
 }
 
 // --- cancel and close --------------------------------------------------------------------------------------

@@ -9,6 +9,11 @@
 // from the first coordinates of a partial dataset on, they are collected as message
 // records so that one request reports all its errors at once; otherwise a report is
 // raised at once as a host exception carrying an error document.
+//
+// A query may read several requests (a validation, then the execution): each starts from
+// a clean state, so nothing one request set is seen by the next. The host deletes the
+// datasets of a request before the query reads another one. One host thread uses a query
+// at a time; only ProviderCancel may come from another thread.
 #pragma once
 
 #include <atomic>
@@ -28,8 +33,10 @@
 #include "foundation/OVRAHierarchy.h"
 #include "foundation/OVRAMember.h"
 #include "host/HXWQuery.h"
+#include "query/OVRAOperationTables.h"
 #include "query/OVRAProgram.h"
 #include "query/OVRAQueryCacheData.h"
+#include "query/OVRAQueryElement.h"
 #include "query/OVRAWorkingList.h"
 
 class I18NCollator;
@@ -86,9 +93,13 @@ public:
     //! Sets the cube of the request (the adapter's; the query does not own it). What the
     //! query knew of the previous cube's dimensions and hierarchies is forgotten.
     void SetCube(OVRACube* cube);
-    //! The user-locale text of the last request; the connection's run locale follows it while
-    //! the query is current.
+    //! The user-locale text of the request being read or last read (empty when it named
+    //! none); the connection's run locale follows it while the query is current.
     const I18NString& GetUserLocale() const { return m_userLocale; }
+    //! The name prefix of the request's query element; elements of another prefix are refused.
+    const I18NString& GetElementPrefix() const { return m_elementPrefix; }
+    //! 1 when the request holds a query prelude.
+    int GetPreludeFlag() const { return m_preludeFlag; }
     //! The locale the query keeps for its texts: case mapping and collation.
     const I18NLocale& GetLocale() const { return m_locale; }
     //! Compares two texts by the query's collator: below 0, 0 or above 0.
@@ -97,6 +108,30 @@ public:
     const I18NNumericFormat& GetNumericFormat() const { return m_numericFormat; }
     //! The alias table of the query, made by the connection; owned by the query.
     OVRAAliasTable* GetAliasTable() const { return m_aliasTable.get(); }
+
+    // --- adapter hooks of reading and compiling a request ------------------------------------
+    //! Called once per compiled request, before anything is compiled, with the query
+    //! element's record. Default: nothing.
+    virtual void PreprocessQuery(OVRAQueryElement& queryElement);
+    //! Called for each function application compiled, with its operation. Default: nothing.
+    virtual void ProviderQueryAnalysis(applyOp_e operation);
+    //! Non-zero when the adapter keeps a cell cache that wants blocks of cells announced. Default 0.
+    virtual int HasCache();
+    //! Non-zero when the adapter wants the edges announced once they are compiled. Default 0.
+    virtual int CacheProjectedEdges();
+    //! Non-zero when the adapter wants the edge sets announced before cells are evaluated. Default 0.
+    virtual int CacheEdgeSetForCellEval();
+    //! Non-zero when the adapter does the zero check of edges itself. Default 0.
+    virtual int HasZeroCheck();
+    //! Non-zero when the adapter's zero check takes one edge at a time. Default 0.
+    virtual int HasSingleZeroCheck();
+    //! Non-zero when suppression may take a value's emptiness for its value. Default 1.
+    virtual int ShortCut();
+    //! Hands the request to an adapter that reads it itself; the internal error unless it does.
+    virtual void ProviderSetQuery(BRNIDOM_Node& request);
+    //! The members the encoder met by name in the request, for an adapter that loads them
+    //! ahead; the query's own list by default.
+    virtual std::vector<BRNSmartPointer<OVRAMember>>& GetExplicitMemberCache();
 
     // --- the query's dimensions and hierarchies ------------------------------------------------
     //! The dimensions of the query's cube, in cube order; the internal error without a cube.
@@ -179,6 +214,59 @@ public:
     //! with errors does: the first record's code, every record's message and the error
     //! document, named after `operationName`. Without records it is the internal error.
     [[noreturn]] void RaiseErrors(const char* operationName) const;
+
+    // --- reading request elements --------------------------------------------------------------
+    //! Appends a record for each element child of `element`, in document order, numbered
+    //! among the children of the same local name (1 for the first of each name).
+    void GetChildElements(const BRNIDOM_Node& element, std::vector<OVRAQueryElement>& records) const;
+    //! The node's local name into `name`; a prefix that is not empty and not the query
+    //! element's is reported (the name is set all the same).
+    void GetBaseName(const BRNIDOM_Node& node, I18NString& name);
+    //! 1 when GetBaseName of `node` is `name`.
+    int HasBaseName(const BRNIDOM_Node& node, const I18NString& name);
+    //! The element's kind attribute (empty when missing) and the value of its first child
+    //! node (empty when it has none).
+    void GetCIValues(const BRNIDOM_Element& element, I18NString& kind, I18NString& value) const;
+    //! As GetCIValues, but `value` is left as it was when the element has no child node.
+    void GetCIValuesKeepText(const BRNIDOM_Element& element, I18NString& kind, I18NString& value) const;
+
+    // --- the element path: the request elements being compiled -------------------------------
+    //! Pushes a copy of `record`; whoever pushes pops (PopElementPath or an ElementPathScope).
+    void PushElementPath(const OVRAQueryElement& record);
+    //! Pops the path back to `depth` records; a depth above the path's is the internal error.
+    void PopElementPath(size_t depth);
+    //! The number of records on the path.
+    size_t GetElementPathDepth() const { return m_elementPath.size(); }
+    //! Appends the path text: a slash, then per record from the bottom a slash and the
+    //! element's local name, "[@name=value]" when the record has both texts and "[n]" when
+    //! its position n is not 1. Reports nothing, whatever the prefixes.
+    void GetElementPathText(I18NString& text) const;
+
+    //! Pushes a record on the element path for its life and pops back to where the path
+    //! was, however the scope ends.
+    class ElementPathScope {
+    public:
+        ElementPathScope(OVRAQuery& query, const OVRAQueryElement& record)
+            : m_query(query), m_depth(query.GetElementPathDepth()) { m_query.PushElementPath(record); }
+        //! Never raises: a path already below the depth is left as it is.
+        ~ElementPathScope() {
+            if (m_depth <= m_query.m_elementPath.size()) m_query.m_elementPath.resize(m_depth);
+        }
+        ElementPathScope(const ElementPathScope&) = delete;
+        ElementPathScope& operator=(const ElementPathScope&) = delete;
+
+    private:
+        OVRAQuery& m_query;
+        size_t m_depth;
+    };
+
+    // --- datasets of the request ----------------------------------------------------------------
+    //! Counts a dataset made over the query; datasets call it when they are made.
+    void DatasetMade() { ++m_liveDatasets; }
+    //! Counts a dataset of the query deleted.
+    void DatasetDeleted() { --m_liveDatasets; }
+    //! The datasets over the query that are not yet deleted.
+    uint32_t GetLiveDatasetCount() const { return m_liveDatasets; }
 
     // --- cancel and close ----------------------------------------------------------------------
     //! Non-zero once the host asked to cancel the query; it stays set.
@@ -283,6 +371,13 @@ public:
     int IsExecuted() const { return m_executed; }
 
 protected:
+    //! Reads and compiles the request, raising its errors together as one host exception
+    //! with an error document; answers the request's master dataset otherwise.
+    void ProviderExecute(BRNIDOM_Node& request, BRNIDOM_Node& response, IVKMasterDataset*& dataset) override;
+    //! Reads the request and, unless it asks for no execution, compiles it; errors are
+    //! written into `response` instead of raised. Answers a master dataset in validation
+    //! mode when there are no errors and the request is to be executed, else null.
+    void ProviderValidate(BRNIDOM_Node& request, BRNIDOM_Node& response, IVKMasterDataset*& dataset) override;
     //! Marks the query cancelled; only stores the flag, so the host may call it from another thread.
     void ProviderCancel() override;
     //! Detaches the query from its connection when it is still the current query.
@@ -296,6 +391,9 @@ protected:
     //! Applies the options among the children of the request element (from its second child
     //! on), in document order, so that the last occurrence of an option wins.
     void ReadOptions(const BRNIDOM_Element& requestElement);
+    //! Compiles the request whose query element `queryElement` is at the bottom of the
+    //! element path; for now it logs its start and end and calls PreprocessQuery.
+    void DoWalk(OVRAQueryElement& queryElement);
     //! Ends the buffering of errors at the normal end of reading a request.
     void EndBufferError() { m_bufferErrors = 0; }
 
@@ -311,10 +409,27 @@ protected:
     void HandleWarnings(int emptyResult, int dropWarnings);
 
 private:
+    //! Reads the request of `requestType` (the request element's name) from `request`, with
+    //! errors buffered: the query element, the cube, the options and, unless `noExecute`,
+    //! the walk. Cancel, an unknown cube and a missing request element are raised at once.
+    void ProcessQuery(const I18NString& requestType, BRNIDOM_Node& request, int noExecute);
+    //! Reads the cube parameters among the query element's children and lets the adapter
+    //! find and load the cube; an unknown cube is raised.
+    void ChooseCube(const std::vector<OVRAQueryElement>& queryChildren);
+    //! Forgets what an earlier request set: its records and their flags, options, numeric
+    //! format, element prefix and path, program, query elements, constant expressions with
+    //! their recorded flags, and executed flag.
+    void ResetRequestState();
+    //! What ProviderExecute and ProviderValidate do first: refuse while a dataset of the
+    //! last request lives (the internal error), then variables, user locale, current query
+    //! with its run locale, prelude.
+    void BeginRequest(BRNIDOM_Node& request);
+    //! Makes the run locale and the collator again from the connection's run locale.
+    void RefreshRunLocale();
     //! Applies one option element; an unknown value of a known option is reported.
     void ApplyOption(const BRNIDOM_Element& option);
     //! Appends the error list of every record to `target`.
-    void GenerateErrorDOM(BRNIDOM_Element& target) const;
+    void GenerateErrorDOM(BRNIDOM_Node& target) const;
     //! A response element of a new error document, filled with the error list.
     BRNIDOM_Element CreateErrorElement() const;
     //! Reads the configuration of the query's provider.
@@ -354,6 +469,12 @@ private:
     OVRACube* m_cube = nullptr;
     I18NString m_userLocale;
     int32_t m_nullPropagationMode = 1;
+    I18NString m_elementPrefix;
+    std::vector<OVRAQueryElement> m_elementPath;
+    std::vector<BRNSmartPointer<OVRAMember>> m_explicitMemberCache;
+    int32_t m_preludeFlag = 0;
+    long m_dumpNumber = -1;        //!< shared by every execution dump of the query; -1 before the first
+    uint32_t m_liveDatasets = 0;  //!< datasets over the query not yet deleted
 
     // --- program services, dependency flags and value caches ---------------------------------
     std::vector<std::unique_ptr<OVRAConstantExpression>> m_expressions;

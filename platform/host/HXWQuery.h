@@ -2,8 +2,8 @@
 // factory for one request. The host drives it through the public operations, which call
 // the protected provider operations a provider overrides: execute a request into a
 // master dataset, validate a request, cancel a running request, close the query. The
-// master datasets themselves are host result objects (IVKMasterDataset) that come with
-// the result-delivery classes; here they are only passed on.
+// master datasets are host result objects (IVKMasterDataset) that the provider makes and
+// the host owns; here they are only passed on.
 #pragma once
 
 #include "dom/BRNIDOM.h"

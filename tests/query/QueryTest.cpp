@@ -164,6 +164,16 @@ TEST_F(Query, DefaultHooks) {
     EXPECT_EQ(query->IsMultiHierPerDimSupportOn(), 0);
     EXPECT_EQ(query->AreAllTuplesNull(nullptr, 1), 0);
     EXPECT_EQ(query->ProviderDefaultSortIsChildrenOrder(), 1);
+    EXPECT_EQ(query->HasCache(), 0);
+    EXPECT_EQ(query->CacheProjectedEdges(), 0);
+    EXPECT_EQ(query->CacheEdgeSetForCellEval(), 0);
+    EXPECT_EQ(query->HasZeroCheck(), 0);
+    EXPECT_EQ(query->HasSingleZeroCheck(), 0);
+    EXPECT_EQ(query->ShortCut(), 1);
+    EXPECT_TRUE(query->GetExplicitMemberCache().empty());
+    BRNIDOM_Node request;
+    EXPECT_EQ(InternalErrorOf([&] { query->ProviderSetQuery(request); }), "OVRAQuery::ProviderSetQuery")
+        << "an adapter that reads requests itself must say how";
 }
 
 // --- request options ----------------------------------------------------------------------------------------
