@@ -58,6 +58,8 @@ TEST_F(Lifecycle, EachRequestStartsFromACleanState) {
     EXPECT_EQ(query.Validate(first, responseRoot), nullptr);
     query.AddCode(122);
     query.AddQueryElement(nullptr);
+    query.NewConstantExpression(7);
+    query.ExpressionsBeingEncoded().clear();
     EXPECT_EQ(query.GetMessageRecords().size(), 1u);
     EXPECT_EQ(query.GetTextNullOrder(), 1u);
     EXPECT_EQ(query.GetPreludeFlag(), 1);
@@ -72,6 +74,7 @@ TEST_F(Lifecycle, EachRequestStartsFromACleanState) {
     EXPECT_EQ(query.GetPreludeFlag(), 0);
     EXPECT_EQ(query.GetProgram().Size(), 1u) << "back to word 0";
     EXPECT_EQ(query.GetQueryElement(0), nullptr);
+    EXPECT_EQ(query.FindExpression(7), nullptr) << "constant expressions of the last request are gone";
     EXPECT_TRUE(query.GetUserLocale().empty());
     I18NLocale runLocale;
     connection.GetRunLocale(runLocale);
