@@ -16,6 +16,7 @@
 #include "memory/MemLevel.h"
 #include "memory/MemMeasure.h"
 #include "memory/MemMember.h"
+#include "memory/MemObjects.h"
 #include "util/VOSKI18Nres.h"
 
 namespace {
@@ -284,6 +285,30 @@ void MemBuilder::SetCell(const std::vector<MemMember*>& members, const MemValue&
     }
     m_cube->StoreCell(key, value);
 }
+
+// --- objects supplied whole --------------------------------------------------------------------------
+
+MemVariable* MemBuilder::AddVariable(const MemVariableFields& fields) { return m_connection->AddVariable(fields); }
+
+void MemBuilder::AddNamedSet(const I18NString& name, MemHierarchy* hierarchy, const I18NString& caption,
+                             const I18NString& text) {
+    RequireOwn(DimensionOf(hierarchy), "MemBuilder::AddNamedSet: the hierarchy is not of this cube");
+    if (m_cube->GetNamedSet(name)) OVRA_INTERNAL_ERROR("MemBuilder::AddNamedSet: the cube has a named set of that name");
+    std::vector<OVRANamedSet*>& namedSets = m_cube->GetNamedSetList();
+    BRN_GUARDED(namedSets.reserve(namedSets.size() + 1));  // so that the append below cannot fail
+    namedSets.push_back(BRN_GUARDED(new MemNamedSet(name, caption, text, hierarchy)));  // the cube owns it
+}
+
+void MemBuilder::AddMacro(const I18NString& name, BRNDBDatatype type, const MemValue& value) {
+    if (m_cube->GetMacro(name)) OVRA_INTERNAL_ERROR("MemBuilder::AddMacro: the cube has a macro of that name");
+    std::vector<OVRAMacro*>& macros = m_cube->GetMacroList();
+    BRN_GUARDED(macros.reserve(macros.size() + 1));
+    macros.push_back(BRN_GUARDED(new MemMacro(m_connection, name, type, value)));  // the cube owns it
+}
+
+MemUnit* MemBuilder::AddUnit(const MemUnitFields& fields) { return m_cube->AddUnit(fields); }
+
+MemConversion* MemBuilder::AddConversion(const MemConversionFields& fields) { return m_cube->AddConversion(fields); }
 
 // --- checks ------------------------------------------------------------------------------------------------
 

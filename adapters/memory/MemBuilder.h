@@ -34,6 +34,12 @@ class MemDimension;
 class MemLevel;
 class MemMeasure;
 class MemMember;
+class MemConversion;
+class MemUnit;
+class MemVariable;
+struct MemConversionFields;
+struct MemUnitFields;
+struct MemVariableFields;
 class OVRACube;
 class OVRADimension;
 class OVRALevelProperty;
@@ -103,6 +109,21 @@ public:
     //! Stores `value` in the cell given by one member of each dimension of the cube, in any
     //! order, replacing what was stored there.
     void SetCell(const std::vector<MemMember*>& members, const MemValue& value);
+
+    // --- objects supplied whole ------------------------------------------------------------------
+    //! A new variable of the cube's connection, listed after those declared before it.
+    MemVariable* AddVariable(const MemVariableFields& fields);
+    //! A new named set `name` of the cube over the members of `hierarchy`; a name the cube
+    //! has a named set of already is refused.
+    void AddNamedSet(const I18NString& name, MemHierarchy* hierarchy, const I18NString& caption = I18NString(),
+                     const I18NString& text = I18NString());
+    //! A new macro `name` of the cube holding `value`, of the data type `type`; a name the
+    //! cube has a macro of already is refused.
+    void AddMacro(const I18NString& name, BRNDBDatatype type, const MemValue& value);
+    //! A new unit of measure of the cube.
+    MemUnit* AddUnit(const MemUnitFields& fields);
+    //! A new unit conversion of the cube.
+    MemConversion* AddConversion(const MemConversionFields& fields);
 
 private:
     //! A new dimension with its flags.

@@ -5,6 +5,7 @@
 #include "core/BRNThrowable.h"
 #include "foundation/OVRAInternalError.h"
 #include "memory/MemCube.h"
+#include "memory/MemObjects.h"
 #include "memory/MemQuery.h"
 
 namespace {
@@ -70,6 +71,16 @@ void MemConnection::GetCubeList(std::vector<OVRACube*>& cubes, const I18NString&
         if (NameMatches(catalog, candidate->GetCatalog()->GetName()) &&
             NameMatches(schema, candidate->GetSchema()->GetName()) && NameMatches(cube, candidate->GetName()))
             cubes.push_back(candidate.get());
+}
+
+void MemConnection::GetVariableList(std::vector<OVRAVariable*>& variables) {
+    for (const auto& variable : m_variables) variables.push_back(variable.get());
+}
+
+MemVariable* MemConnection::AddVariable(const MemVariableFields& fields) {
+    BRN_GUARDED(m_variables.reserve(m_variables.size() + 1));
+    m_variables.push_back(BRN_GUARDED(std::make_unique<MemVariable>(fields)));
+    return m_variables.back().get();
 }
 
 void MemConnection::Connect(BRNIDOM_Node&) {}

@@ -17,6 +17,8 @@
 #include "foundation/OVRACube.h"
 
 class MemCube;
+class MemVariable;
+struct MemVariableFields;
 
 //! A connection whose catalogs, schemas and cubes are held in memory.
 class MemConnection : public OVRAConnection {
@@ -43,6 +45,10 @@ public:
     //! Appends the cubes matching the names (empty: any).
     void GetCubeList(std::vector<OVRACube*>& cubes, const I18NString& catalog, const I18NString& schema,
                      const I18NString& cube) override;
+    //! Appends the declared variables, in declaration order.
+    void GetVariableList(std::vector<OVRAVariable*>& variables) override;
+    //! A new variable of the connection (MemBuilder::AddVariable declares it).
+    MemVariable* AddVariable(const MemVariableFields& fields);
 
 protected:
     //! Nothing to open: the data is in memory already.
@@ -63,4 +69,5 @@ private:
     std::vector<std::unique_ptr<OVRACatalog>> m_catalogs;
     std::vector<std::unique_ptr<OVRASchema>> m_schemas;
     std::vector<std::unique_ptr<MemCube>> m_cubes;
+    std::vector<std::unique_ptr<MemVariable>> m_variables;
 };

@@ -12,11 +12,14 @@
 #include "foundation/OVRAResult.h"
 #include "memory/MemConnection.h"
 #include "memory/MemMember.h"
+#include "memory/MemObjects.h"
 
 MemCube::MemCube(MemConnection* connection, OVRASchema* schema, const I18NString& name)
     : OVRACube(schema->GetCatalog(), schema, name, I18NString(), BRNTimestamp2{}, BRNTimestamp2{}, BRNTimestamp2{}) {
     SetConnection(connection);
 }
+
+MemCube::~MemCube() = default;
 
 void MemCube::Load() {
     // Loaded before the first request of a connected connection: the measures' format
@@ -53,6 +56,35 @@ void MemCube::ParseUniqueName(BRNSmartPointer<OVRAElement>& element, uint32_t ki
     OVRAElement* found = FindElement(uniqueName);
     // The kind bits of the mask are the element types' bit numbers: 2 dimension ... 16 member.
     if (found && (kindMask & (1u << found->GetType()))) element = found;
+}
+
+void MemCube::GetUnitList(std::vector<OVRAUnit*>& out, I18NString& filter) {
+    for (const auto& unit : m_units)
+        if (filter.empty() || unit->Name() == filter) out.push_back(unit.get());
+}
+
+void MemCube::GetConversionList(std::vector<OVRAConversion*>& out, I18NString& source, I18NString& target,
+                                I18NString& name) {
+    const auto matches = [](const I18NString& wanted, const I18NString& text) {
+        return wanted.empty() || wanted == text;
+    };
+    for (const auto& conversion : m_conversions) {
+        const MemConversionFields& fields = conversion->Fields();
+        if (matches(source, fields.source) && matches(target, fields.target) && matches(name, fields.name))
+            out.push_back(conversion.get());
+    }
+}
+
+MemUnit* MemCube::AddUnit(const MemUnitFields& fields) {
+    BRN_GUARDED(m_units.reserve(m_units.size() + 1));
+    m_units.push_back(BRN_GUARDED(std::make_unique<MemUnit>(fields)));
+    return m_units.back().get();
+}
+
+MemConversion* MemCube::AddConversion(const MemConversionFields& fields) {
+    BRN_GUARDED(m_conversions.reserve(m_conversions.size() + 1));
+    m_conversions.push_back(BRN_GUARDED(std::make_unique<MemConversion>(fields)));
+    return m_conversions.back().get();
 }
 
 OVRAElement* MemCube::FindElement(const I18NString& uniqueName) const {

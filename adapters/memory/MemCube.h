@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -18,7 +19,11 @@
 #include "memory/MemValue.h"
 
 class MemConnection;
+class MemConversion;
 class MemMember;
+class MemUnit;
+struct MemConversionFields;
+struct MemUnitFields;
 class OVRAResult;
 
 //! A cube whose members and cells are held in memory.
@@ -26,6 +31,7 @@ class MemCube : public OVRACube {
 public:
     //! An empty cube named `name` of `schema` (and its catalog) on `connection`.
     MemCube(MemConnection* connection, OVRASchema* schema, const I18NString& name);
+    ~MemCube() override;
 
     //! Gives the measures their format property sets and marks the cube loaded: everything
     //! else was built in memory already.
@@ -51,6 +57,18 @@ public:
     void DeclareSuppressedChildren(const I18NString& memberCode, std::vector<BRNSmartPointer<OVRAMember>> children);
     //! How many LoadSuppressedMemberChildren calls the cube answered.
     uint32_t SuppressedChildLoads() const { return m_suppressedLoads; }
+
+    // --- units and conversions ---------------------------------------------------------------
+    //! Appends the units named exactly `filter`, or every unit when it is empty.
+    void GetUnitList(std::vector<OVRAUnit*>& out, I18NString& filter) override;
+    //! Appends the conversions whose source, target and name equal `source`, `target` and
+    //! `name`, an empty text matching any.
+    void GetConversionList(std::vector<OVRAConversion*>& out, I18NString& source, I18NString& target,
+                           I18NString& name) override;
+    //! A new unit of the cube (MemBuilder::AddUnit declares it).
+    MemUnit* AddUnit(const MemUnitFields& fields);
+    //! A new conversion of the cube (MemBuilder::AddConversion declares it).
+    MemConversion* AddConversion(const MemConversionFields& fields);
 
     // --- the index of unique names ----------------------------------------------------------
     //! The element named `uniqueName`; null when none.
@@ -84,4 +102,6 @@ private:
     std::unordered_map<I18NString, std::vector<BRNSmartPointer<OVRAMember>>> m_suppressedChildren;
     uint32_t m_suppressedLoads = 0;
     int32_t m_hiddenObjectsSeen = 0;
+    std::vector<std::unique_ptr<MemUnit>> m_units;
+    std::vector<std::unique_ptr<MemConversion>> m_conversions;
 };

@@ -133,24 +133,12 @@ void OVRAMetadataQuery::ProviderExecute(BRNIDOM_Node& request, BRNIDOM_Node& res
 
 // --- answers that later work fills in ------------------------------------------------------------
 
-void OVRAMetadataQuery::GetVariableMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
-                                            const I18NString&) {}
 void OVRAMetadataQuery::GetMeasureMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
                                            const I18NString&) {}
 void OVRAMetadataQuery::GetMeasureScope(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
                                         const I18NString&) {}
 void OVRAMetadataQuery::GetAttributeMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
                                              const I18NString&) {}
-void OVRAMetadataQuery::GetConversionMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
-                                              const I18NString&) {}
-void OVRAMetadataQuery::GetUnitMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
-                                        const I18NString&) {}
-void OVRAMetadataQuery::GetAliasTableMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
-                                              const I18NString&) {}
-void OVRAMetadataQuery::GetNamedSetMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
-                                            const I18NString&) {}
-void OVRAMetadataQuery::GetMacroMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
-                                         const I18NString&) {}
 
 // --- auxiliary operations ----------------------------------------------------------------------
 

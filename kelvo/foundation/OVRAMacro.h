@@ -3,7 +3,11 @@
 // operations the toolkit calls are declared here.
 #pragma once
 
+#include "core/BRNDBDatatype.h"
+#include "core/BRNSmartPointer.h"
 #include "core/I18NString.h"
+
+class OVRAResult;
 
 //! A macro of a cube, implemented by the adapter.
 class OVRAMacro {
@@ -15,4 +19,8 @@ public:
 
     //! The macro's name, which requests refer to it by.
     virtual const I18NString& GetName() = 0;
+    //! The data type of the macro's value.
+    virtual BRNDBDatatype GetDataType() = 0;
+    //! Writes the macro's value into `out`.
+    virtual void GetValue(BRNSmartPointer<OVRAResult>& out) = 0;
 };

@@ -3,7 +3,10 @@
 // operations the toolkit calls are declared here.
 #pragma once
 
+#include "core/BRNSmartPointer.h"
 #include "core/I18NString.h"
+#include "foundation/OVRADimension.h"
+#include "foundation/OVRAHierarchy.h"
 
 //! A named set of a cube, implemented by the adapter.
 class OVRANamedSet {
@@ -15,4 +18,12 @@ public:
 
     //! The set's name, which requests refer to it by.
     virtual const I18NString& GetName() = 0;
+    //! Writes the set's caption into `out`.
+    virtual void GetCaption(I18NString& out) = 0;
+    //! Writes the set's descriptive text into `out`.
+    virtual void GetText(I18NString& out) = 0;
+    //! The hierarchy the set's members are of.
+    virtual BRNSmartPointer<OVRAHierarchy> GetHierarchy() = 0;
+    //! The dimension the set's members are of.
+    virtual BRNSmartPointer<OVRADimension> GetDimension() = 0;
 };

@@ -26,6 +26,24 @@ private:
     int* m_destroyed;
 };
 
+//! A named set that holds nothing but its name.
+class NamedSetDouble : public NamedDouble<OVRANamedSet> {
+public:
+    using NamedDouble::NamedDouble;
+    void GetCaption(I18NString&) override {}
+    void GetText(I18NString&) override {}
+    BRNSmartPointer<OVRAHierarchy> GetHierarchy() override { return nullptr; }
+    BRNSmartPointer<OVRADimension> GetDimension() override { return nullptr; }
+};
+
+//! A macro that holds nothing but its name.
+class MacroDouble : public NamedDouble<OVRAMacro> {
+public:
+    using NamedDouble::NamedDouble;
+    BRNDBDatatype GetDataType() override { return BRNDB_STRING; }
+    void GetValue(BRNSmartPointer<OVRAResult>&) override {}
+};
+
 BRNTimestamp2 Date(uint16_t year) {
     BRNTimestamp2 date;
     date.year = year;
@@ -152,8 +170,8 @@ TEST(Cube, DestructionDeletesMeasuresNamedSetsAndMacros) {
         CubeDouble cube(&connection);
         cube.AddMeasure(new MeasureDouble(&measures));
         cube.AddMeasure(new MeasureDouble(&measures));
-        cube.GetNamedSetList().push_back(new NamedDouble<OVRANamedSet>("Top shops", &namedSets));
-        cube.GetMacroList().push_back(new NamedDouble<OVRAMacro>("Rate", &macros));
+        cube.GetNamedSetList().push_back(new NamedSetDouble("Top shops", &namedSets));
+        cube.GetMacroList().push_back(new MacroDouble("Rate", &macros));
         EXPECT_EQ(cube.GetMeasureList().size(), 2u);
         EXPECT_EQ(measures + namedSets + macros, 0);
     }
@@ -166,10 +184,10 @@ TEST(Cube, NamedSetsAndMacrosAreFoundByTheirExactName) {
     int destroyed = 0;
     TestConnection connection;
     CubeDouble cube(&connection);
-    auto* first = new NamedDouble<OVRANamedSet>("Top", &destroyed);
-    auto* second = new NamedDouble<OVRANamedSet>("Top", &destroyed);
-    cube.GetNamedSetList() = {new NamedDouble<OVRANamedSet>("Bottom", &destroyed), first, second};
-    auto* rate = new NamedDouble<OVRAMacro>("Rate", &destroyed);
+    auto* first = new NamedSetDouble("Top", &destroyed);
+    auto* second = new NamedSetDouble("Top", &destroyed);
+    cube.GetNamedSetList() = {new NamedSetDouble("Bottom", &destroyed), first, second};
+    auto* rate = new MacroDouble("Rate", &destroyed);
     cube.GetMacroList().push_back(rate);
 
     EXPECT_EQ(cube.GetNamedSet("Top"), first) << "the first of two with one name";
