@@ -1,7 +1,8 @@
 // Fuzz target of metadata requests: any bytes that parse as a document are read by the
 // host's metadata request reader and, when it takes them, answered over a small in-memory
 // model by a metadata query. Nothing may crash, and the only errors are the reader's
-// malformed request and the answers' cube not found and contradicting constraints.
+// malformed request, the answers' cube not found and contradicting constraints, and the
+// unique-name errors of a malformed unit constraint.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "memory/MemBuilder.h"
 #include "memory/MemConnection.h"
 #include "memory/MemCube.h"
+#include "memory/MemObjects.h"
 
 namespace {
 
@@ -24,7 +26,8 @@ void check(bool holds) {
     if (!holds) std::abort();
 }
 
-//! Two catalogs, three cubes, one of them with a dimension and a measure.
+//! Two catalogs, three cubes, one of them with a dimension, a measure, a named set, a
+//! macro, a unit and a conversion; the connection has a variable.
 MemConnection& Model() {
     static MemConnection* connection = [] {
         OVRACommon::Initialize();
@@ -36,6 +39,11 @@ MemConnection& Model() {
         MemHierarchy* products = build.AddHierarchy(build.AddDimension("Product"), "Products");
         build.AddMember(build.AddLevel(products, "Family"), "Drinks");
         build.AddMeasure("Units");
+        build.AddNamedSet("Top", products, "Top products");
+        build.AddMacro("Rate", BRNDB_DOUBLE, 1.5);
+        build.AddUnit({"kg", "Kilogram", "kg", "mass"});
+        build.AddConversion({"kg-g", "To grams", "", "kg", "g", "", "", 1});
+        build.AddVariable({"Year", "Year", "", "", 1, 0, 2, 0, "", "", ""});
         return made;
     }();
     return *connection;
@@ -64,7 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         try {
             query->Execute(requestNode, node);
         } catch (const HXException& e) {
-            check(e.getErrorCode() == OVRAMsg::CUBE_NOT_FOUND_CODE || e.getErrorCode() == OVRAMsg::METADATA_CONSTRAINTS_CODE);
+            const long code = e.getErrorCode();
+            check(code == OVRAMsg::CUBE_NOT_FOUND_CODE || code == OVRAMsg::METADATA_CONSTRAINTS_CODE ||
+                  code == OVRAMsg::NAME_NO_OPEN_MARK_CODE || code == OVRAMsg::NAME_NO_CLOSE_MARK_CODE ||
+                  code == OVRAMsg::NAME_BAD_PART_END_CODE);
         }
         check(!response.getDocumentElement().isNull());
         query->SetRefreshFlag(0);
