@@ -81,6 +81,11 @@ int MemMember::Compare(BRNSmartPointer<OVRAMember> other) {
     return OVRACommon::Compare(m_order, member->m_order);
 }
 
+unsigned MemMember::GetIndex() {
+    m_hierarchy->EnsureOrder();
+    return m_order;
+}
+
 unsigned MemMember::GetDepth() {
     return m_depth;
 }

@@ -49,6 +49,9 @@ public:
     //! By dimension index, then hierarchy index, then hierarchy order; against the toolkit's
     //! own kinds, the opposite of what they answer.
     int Compare(BRNSmartPointer<OVRAMember> other) override;
+    //! The member's position in its hierarchy's order: of two members of one hierarchy, the
+    //! earlier has the smaller index (the time periods of a time-balance rollup compare so).
+    unsigned GetIndex() override;
     //! The number of ancestors.
     unsigned GetDepth() override;
 

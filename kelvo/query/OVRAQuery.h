@@ -31,6 +31,7 @@
 #include "foundation/OVRADimension.h"
 #include "foundation/OVRAElement.h"
 #include "foundation/OVRAHierarchy.h"
+#include "foundation/OVRAMeasure.h"
 #include "foundation/OVRAMember.h"
 #include "host/HXWQuery.h"
 #include "query/OVRAOperationTables.h"
@@ -38,6 +39,7 @@
 #include "query/OVRAQueryCacheData.h"
 #include "query/OVRAQueryElement.h"
 #include "query/OVRAWorkingList.h"
+#include "tuples/OVRAAggregateOp.h"
 
 class I18NCollator;
 class OVRAAliasTable;
@@ -82,6 +84,22 @@ public:
     //! Non-zero when the calculation of `member` is switched off where cells and tuple scans
     //! ask. Default 1, for every calculated member.
     virtual int IsSuppressCalculation(BRNSmartPointer<OVRACalculatedMember> member);
+    //! Non-zero when the query caches sets, so that the set operations keep the sets they
+    //! evaluate over on the set cache. Default 0.
+    virtual int HasCache();
+    //! The adapter's own crossjoin of `sets`, whose list the crossjoin then takes; null
+    //! (the default) lets the toolkit make it.
+    virtual BRNSmartPointer<OVRASet> CrossjoinSet(std::vector<BRNSmartPointer<OVRASet>>& sets);
+    //! The aggregate of `kind` of the fragment at `expression` over `set`, `measure` the
+    //! measure of an aggregate by rollup (null for the other kinds). The default is the
+    //! set's own aggregation by the rollup GetRollup gives.
+    virtual BRNSmartPointer<OVRAResult> AggregateSet(BRNSmartPointer<OVRASet> set, aggregateOp_e kind,
+                                                     BRNSmartPointer<OVRAMember> measure, uint64_t expression,
+                                                     int flag);
+    //! The rollup `measure` aggregates `set` by: 0 without a measure, 15 for the error
+    //! member, else the measure's rollup for a set with or without a time dimension (0 for
+    //! a member without a measure).
+    virtual RollupType_e GetRollup(BRNSmartPointer<OVRASet> set, BRNSmartPointer<OVRAMember> measure);
 
     // --- the query and its request -----------------------------------------------------------
     //! The connection the query was made on.
@@ -319,6 +337,12 @@ public:
     virtual BRNSmartPointer<OVRASet> EvaluateSet(uint64_t position, int keepInvalid, int heuristic);
     //! The value of the current cell in the current context.
     virtual BRNSmartPointer<OVRAResult> Query(int shortCut);
+    //! Starts counting, per dimension, what the value caches meet while `set` is walked by
+    //! a generate; 1 when it started, to be ended with ExpressionCacheHeuristicOff. The
+    //! value caches are the evaluator's: until they exist this answers 0.
+    virtual int ExpressionCacheHeuristicOn(BRNSmartPointer<OVRASet> set);
+    //! Ends the count ExpressionCacheHeuristicOn started.
+    virtual void ExpressionCacheHeuristicOff();
 
 
     // --- program services, dependency flags and value caches ---------------------------------

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tuples/OVRAGetAncestorHelper.h"
+#include "tuples/OVRASet.h"
 #include "tuples/OVRATupleList.h"
 
 int OVRATupleRef::IsValid() {
@@ -21,6 +22,13 @@ void OVRATupleRef::GetDimensionList(BRNSmartPointer<OVRADimension>* out) {
 
 void OVRATupleRef::GetHierarchyList(BRNSmartPointer<OVRAHierarchy>* out) {
     if (m_list) m_list->GetHierarchyList(out);
+}
+
+BRNSmartPointer<OVRASet> OVRATupleRef::EvaluateSet(OVRAQuery* query, uint64_t position, int keepInvalid,
+                                                   int heuristic) {
+    PushQueryDomain(query);
+    const DomainGuard guard{query, DimensionCount()};
+    return query->EvaluateSet(position, keepInvalid, heuristic);
 }
 
 uint32_t OVRATupleRef::CompareTuple(const BRNSmartPointer<OVRAMember>* a, const BRNSmartPointer<OVRAMember>* b) {

@@ -69,6 +69,14 @@ public:
         const DomainGuard guard{query, DimensionCount()};
         return query->EvaluateResult(position, flag);
     }
+    //! The set the fragment at `position` gives with the tuple as evaluation context.
+    BRNSmartPointer<OVRASet> EvaluateSet(OVRAQuery* query, uint64_t position, int keepInvalid, int heuristic);
+    //! The value of the current cell with the tuple as evaluation context.
+    BRNSmartPointer<OVRAResult> CellValue(OVRAQuery* query, int flag) {
+        PushQueryDomain(query);
+        const DomainGuard guard{query, DimensionCount()};
+        return query->Query(flag);
+    }
     //! Appends to `result` the ancestors of the member at `dimension` of `tuple`, which
     //! stands on this cursor's row, with the rows that show them: the outermost first, the
     //! nearest last, the member itself last unless `ancestorsOnly` is set. The caller owns
