@@ -210,7 +210,8 @@ void OVRASet::DeepCopy(const BRNSmartPointer<OVRASet>& other) {
         Clear();
         return;
     }
-    Update(other->m_tupleList);
+    // The caches go too: the other set's dimensions need not be those this set had.
+    Update(other->m_tupleList, 1);
 }
 
 void OVRASet::Update(BRNSmartPointer<OVRATupleList> list, int dimensionsChanged) {

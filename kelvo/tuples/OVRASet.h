@@ -136,8 +136,8 @@ public:
     void AddTuple(uint32_t dimensionCount, const BRNSmartPointer<OVRAMember>* tuple);
     //! Empties the set.
     void Clear();
-    //! Takes `other`'s list (shared; tuple mark and hash cleared, caches kept); an empty
-    //! `other` empties this set.
+    //! Takes `other`'s list (shared; tuple mark, hash and caches cleared); an empty `other`
+    //! empties this set.
     void DeepCopy(const BRNSmartPointer<OVRASet>& other);
 
     // --- algebra (OVRASetAlgebra.cpp) -----------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,8 @@ struct SetModel : connectedtest::ConnectedModelTest {
     MemMember* stock = build.AddMeasure("Stock", ROLLUP_SUM, ROLLUP_LAST_PERIOD);
     ExpressionQuery query{&connection};
 
+    SetModel() { query.SetCube(cube); }
+
     //! A set of one-member tuples.
     SetPtr Set1(const std::vector<OVRAMember*>& members) {
         std::vector<Members> tuples;
@@ -87,6 +90,20 @@ struct SetModel : connectedtest::ConnectedModelTest {
 //! The tuples of `set`, members joined by "*" and tuples by " "; "" when empty.
 inline std::string Read(const SetPtr& set) {
     return set->IsEmptySet() ? std::string() : tupletest::Read(set->TupleList().get());
+}
+
+//! The errors `query` recorded, as "code/message number/number".
+inline std::vector<std::string> Recorded(const OVRAQuery& query) {
+    std::vector<std::string> reports;
+    for (const OVRAQueryMessageRecord& record : query.GetMessageRecords()) {
+        long long number = -1;
+        for (const BRNMessageParm& parm : record.message.getParms())
+            if (parm.getKind() == BRNMessageParm::INTEGER) number = parm.getInteger();
+        char text[64];
+        std::snprintf(text, sizeof text, "%ld/%x/%lld", record.code, record.message.getNumber(), number);
+        reports.push_back(text);
+    }
+    return reports;
 }
 
 }  // namespace settest

@@ -1,26 +1,10 @@
 // The set: empty sets, shape and dumps, cursors, the tuple mark, items of a tuple value,
 // appends to shared lists, the dimensionality checks and how their errors are reported.
-#include <cstring>
-
 #include "foundation/OVRAMessages.h"
 #include "tuples/SetFixture.h"
 
 namespace settest {
 namespace {
-
-//! The set errors the query recorded, as "code/message number/number".
-std::vector<std::string> Recorded(const OVRAQuery& query) {
-    std::vector<std::string> reports;
-    for (const OVRAQueryMessageRecord& record : query.GetMessageRecords()) {
-        long long number = -1;
-        for (const BRNMessageParm& parm : record.message.getParms())
-            if (parm.getKind() == BRNMessageParm::INTEGER) number = parm.getInteger();
-        char text[64];
-        std::snprintf(text, sizeof text, "%ld/%x/%lld", record.code, record.message.getNumber(), number);
-        reports.push_back(text);
-    }
-    return reports;
-}
 
 struct SetTest : SetModel {
     char buffer[OVRAResult::DUMP_BUFFER_SIZE];
