@@ -10,6 +10,7 @@
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAMessages.h"
 #include "query/OVRAQuery.h"
+#include "tuples/OVRASingleTupleList.h"
 
 // --- construction ---------------------------------------------------------------------------------------
 
@@ -29,8 +30,7 @@ OVRASet::OVRASet(OVRAQuery* query, std::vector<BRNSmartPointer<OVRAMember>> memb
     : OVRASet(query, isTuple) {
     const uint32_t count = static_cast<uint32_t>(members.size());
     if (isTuple) {
-        m_tupleList = OVRATupleList::CreateTupleList(m_connection, count, 1);
-        m_tupleList->AddTuple(members.data());
+        m_tupleList = BRN_GUARDED(new OVRASingleTupleList(m_connection, members.data(), count));
     } else {
         m_tupleList = OVRATupleList::CreateTupleList(m_connection, 1, count);
         for (const BRNSmartPointer<OVRAMember>& member : members) m_tupleList->AddTuple(&member);
