@@ -262,3 +262,76 @@ TEST_F(SetAggregateTest, AggregateByRollupTakesTheMeasureOfTheContext) {
 
 }  // namespace
 }  // namespace settest
+
+namespace settest {
+namespace {
+
+struct TimeBalanceTest : SetModel {};
+
+TEST_F(TimeBalanceTest, TheFirstOrLastPeriodWinsAndDescendantsBeatAncestors) {
+    const struct {
+        RollupType_e rollup;
+        std::vector<OVRAMember*> members;
+        std::string expected;
+    } cases[] = {
+        {ROLLUP_LAST_PERIOD, {jan, feb, mar}, "Mar"},
+        {ROLLUP_FIRST_PERIOD, {jan, feb, mar}, "Jan"},
+        {ROLLUP_FIRST_PERIOD, {q1, jan}, "Jan"},
+        {ROLLUP_FIRST_PERIOD, {jan, q1}, "Jan"},
+        {ROLLUP_LAST_PERIOD, {q1, jan}, "Jan"},
+        {ROLLUP_LAST_PERIOD, {jan, q1}, "Jan"},
+        {ROLLUP_FIRST_PERIOD, {apr, q1, jan}, "Jan"},
+        {ROLLUP_FIRST_PERIOD, {q1, jan, apr}, "Jan"},
+        {ROLLUP_LAST_PERIOD, {apr, q1, jan}, "Apr"},
+        {ROLLUP_LAST_PERIOD, {feb, q2, mar}, "Q2"},
+        {ROLLUP_FIRST_PERIOD, {feb, feb, mar, feb}, "Feb Feb Feb"},
+    };
+    for (const auto& row : cases) {
+        RollupType_e rollup = row.rollup;
+        const SetPtr set = Set1(row.members);
+        EXPECT_EQ(Read(set->TimeBalanceSet(rollup)), row.expected) << row.rollup << " " << Read(set);
+        EXPECT_EQ(rollup, row.rollup);  // no measure in the context
+    }
+}
+
+TEST_F(TimeBalanceTest, TheMeasureOfTheContextGivesTheNextRollup) {
+    const SetPtr products = Set1({a, b});
+    const struct {
+        BRNSmartPointer<OVRAMember> measure;
+        RollupType_e rollup;
+    } cases[] = {{stock, ROLLUP_SUM}, {cube->ErrorMeasure(), ROLLUP_ERROR_MEMBER}};
+    for (const auto& row : cases) {
+        query.PushQueryDomain(row.measure);
+        RollupType_e rollup = ROLLUP_LAST_PERIOD;
+        EXPECT_EQ(products->TimeBalanceSet(rollup).get(), products.get());
+        EXPECT_EQ(rollup, row.rollup);
+        query.PopQueryDomains(1);
+    }
+    RollupType_e sum = ROLLUP_SUM;
+    EXPECT_EQ(InternalErrorOf([&] { products->TimeBalanceSet(sum); }), "OVRASet::TimeBalanceSet");
+}
+
+TEST_F(TimeBalanceTest, AnAggregateByALastPeriodRollupSumsTheLastPeriod) {
+    const SetPtr months = Set1({jan, feb, mar});
+    const uint64_t values = Values({{jan, 1}, {feb, 2}, {mar, 3}});
+    query.PushQueryDomain(stock);
+    double value = 0;
+    months->DoAggregation(AGGREGATE_BY_ROLLUP, ROLLUP_LAST_PERIOD, values, 0)->GetValue(value);
+    EXPECT_EQ(value, 3.0);
+    query.PopQueryDomains(1);
+    // Without a measure the rollup stays a time-balance one.
+    EXPECT_EQ(InternalErrorOf([&] { months->DoAggregation(AGGREGATE_BY_ROLLUP, ROLLUP_LAST_PERIOD, values, 0); }),
+              "OVRASet::DoAggregation");
+}
+
+TEST_F(TimeBalanceTest, NestedAggregateOfEmptyInnerSetsIsEmpty) {
+    const uint64_t nothing = query.AddSet([](ExpressionQuery& q) { return SetPtr(new OVRASet(&q, 0)); });
+    const SetPtr nested = Set1({a, b})->NestedAggregateSet(nothing);
+    EXPECT_TRUE(nested->IsEmptySet());
+    EXPECT_EQ(query.heuristics, (std::vector<int>{0, 0}));
+    EXPECT_TRUE(query.GetDomainStack().empty());
+    EXPECT_EQ(InternalErrorOf([&] { Empty()->NestedAggregateSet(nothing); }), "OVRASet::NestedAggregateSet");
+}
+
+}  // namespace
+}  // namespace settest
