@@ -23,6 +23,8 @@
 #include "dom/BRNIDOM.h"
 #include "foundation/OVRACommon.h"
 #include "foundation/OVRAStringIds.h"
+#include "host/HXWConfiguration.h"
+#include "host/HXWDispatcher.h"
 #include "memory/MemBuilder.h"
 #include "memory/MemConnection.h"
 #include "memory/MemCube.h"
@@ -40,13 +42,20 @@ namespace {
 constexpr uint32_t kMembers = 1000;
 constexpr uint32_t kTuples = 1000000;
 
-//! The toolkit with the in-memory data source's formatting service, while it lives.
+//! The toolkit with the in-memory data source's formatting service, while it lives, under
+//! a host configuration that names no limits, so that queries take the default set size
+//! limit (sixty million) instead of the one of a host without configuration (a million).
 struct Toolkit {
     Toolkit() {
+        const std::string xml = "<Configuration></Configuration>";
+        HXWDispatcher::SetConfiguration(HXWConfiguration::CreateFromMemory(xml.data(), xml.size(), nullptr));
         OVRACommon::Initialize();
         OVRACommon::InitFormattingService(MemConnection::PROVIDER, "");
     }
-    ~Toolkit() { OVRACommon::Terminate(); }
+    ~Toolkit() {
+        OVRACommon::Terminate();
+        HXWDispatcher::SetConfiguration(nullptr);
+    }
 };
 
 //! The toolkit started and a connected in-memory connection with a million-tuple set.
