@@ -1,12 +1,12 @@
-// The set operations over a million one-member tuples (1,000 members, each a thousand
-// times, in a shuffled order), with a stand-in query whose expression answers each
-// member's number: order, top 10, the rank by value of every tuple, sum and standard
-// deviation. Each reports "vs_baseline", its time over that of a hand-written loop over the
-// same numbers in a vector (a stable sort, a partial sort of ten, a sort then one rank
+// The set operations over a million tuples: the crossjoin of two sets of 1,000 members,
+// walked to its end; and, over a million one-member tuples (1,000 members, each a thousand
+// times, in a shuffled order) with a stand-in query whose expression answers each member's
+// number, order, top 10, the rank by value of every tuple, sum and standard deviation. Each reports "vs_baseline", its time over that of a hand-written loop over the
+// same data in vectors (a double loop over the two member arrays, a stable sort, a partial sort of ten, a sort then one rank
 // lookup per tuple, a sum, a two-pass deviation), so what the evaluation per tuple and the
 // set's own work cost shows beside the arithmetic.
 //
-// Growth: the aggregations and the rank lookups are linear; the order is n log n; top 10 is
+// Growth: the crossjoin is made without copying and walked in linear time; the aggregations and the rank lookups are linear; the order is n log n; top 10 is
 // a partial selection, n log 10.
 #include <benchmark/benchmark.h>
 
@@ -92,12 +92,18 @@ struct Model {
             values.push_back(byMember[m]);
         }
         set = new OVRASet(&query, std::move(tuples), 0);
+
+        MemHierarchy* markets = build.AddHierarchy(build.AddDimension("Market"), "Markets", MEM_MULTI_ROOT);
+        MemLevel* city = build.AddLevel(markets, "City");
+        for (uint32_t i = 0; i < kMembers; ++i)
+            cities.push_back(build.AddMember(city, I18NString::fromInt(static_cast<int>(i))));
     }
     Toolkit toolkit;  // first: it outlives the connection
     MemConnection connection;
     MemCube* cube = connection.AddCube("Catalog", "Schema", "Sales");
     ExpressionQuery query{&connection};
     std::vector<MemMember*> members;
+    std::vector<MemMember*> cities;
     uint64_t expression = 0;
     BRNSmartPointer<OVRASet> set;
     std::vector<double> values;  //!< the number of each tuple, in set order
@@ -131,6 +137,35 @@ void Measure(benchmark::State& state, double baseline, Work work) {
     }
     state.counters["vs_baseline"] = total / static_cast<double>(state.iterations()) / baseline;
     state.SetItemsProcessed(state.iterations() * kTuples);
+}
+
+//! A one-dimension set of `members`, in the storage the factory picks.
+BRNSmartPointer<OVRASet> SetOf(Model& model, const std::vector<MemMember*>& members) {
+    return new OVRASet(&model.query, std::vector<BRNSmartPointer<OVRAMember>>(members.begin(), members.end()), 0);
+}
+
+void BM_SetCrossjoin(benchmark::State& state) {
+    Model& model = TheModel();
+    const double baseline = Seconds([&] {
+        uintptr_t sum = 0;
+        for (MemMember* product : model.members)
+            for (MemMember* city : model.cities) sum += reinterpret_cast<uintptr_t>(product) ^ reinterpret_cast<uintptr_t>(city);
+        benchmark::DoNotOptimize(sum);
+    });
+    const BRNSmartPointer<OVRASet> products = SetOf(model, model.members);
+    const BRNSmartPointer<OVRASet> cities = SetOf(model, model.cities);
+    model.query.SetCube(model.cube);
+    Measure(state, baseline, [&] {
+        std::vector<BRNSmartPointer<OVRASet>> factors{products, cities};
+        const BRNSmartPointer<OVRASet> joined = OVRASet::CreateCrossJoinSet(factors, 0);
+        uintptr_t sum = 0;
+        BRNSmartPointer<OVRAMember> tuple[2];
+        for (BRNSmartPointer<OVRATupleRef> cursor = joined->Goto(0); cursor->IsValid(); ++*cursor) {
+            cursor->Tuple(tuple);
+            sum += reinterpret_cast<uintptr_t>(tuple[0].get()) ^ reinterpret_cast<uintptr_t>(tuple[1].get());
+        }
+        benchmark::DoNotOptimize(sum);
+    });
 }
 
 void BM_SetSum(benchmark::State& state) {
@@ -217,6 +252,7 @@ void BM_SetRankOfEveryTuple(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_SetCrossjoin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetSum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetStandardDeviation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetOrder)->Unit(benchmark::kMillisecond);

@@ -252,3 +252,106 @@ TEST_F(SetAlgebraTest, DecomposeAndDeepCopy) {
 
 }  // namespace
 }  // namespace settest
+
+namespace settest {
+namespace {
+
+struct SetCompositionTest : SetModel {
+    SetCompositionTest() { query.SetBufferError(1); }
+    //! A one-dimension set in the storage the factory picks.
+    SetPtr Stored(const std::vector<OVRAMember*>& members) {
+        return new OVRASet(&query, std::vector<BRNSmartPointer<OVRAMember>>(members.begin(), members.end()), 0);
+    }
+};
+
+TEST_F(SetCompositionTest, UnionsAndCrossjoinsOfSeveralSets) {
+    for (uint32_t all : {0u, 1u}) {
+        std::vector<SetPtr> sets{Stored({a, b}), Stored({b, c})};
+        EXPECT_EQ(Read(OVRASet::CreateUnionSet(sets, all)), all ? "a b b c" : "a b c");
+    }
+    std::vector<SetPtr> factors{Stored({a, b}), Stored({m1, m2})};
+    const SetPtr joined = OVRASet::CreateCrossJoinSet(factors, 0);
+    EXPECT_EQ(Read(joined), "a*m1 a*m2 b*m1 b*m2");
+    EXPECT_EQ(query.crossjoinOffered, 2);
+    EXPECT_EQ(joined->GetDimId(1).get(), m1->Dimension().get());
+    query.crossjoinOffered = -1;
+    EXPECT_EQ(Read(OVRASet::CreateCrossJoinSet(factors, 1)), "a*m1 a*m2 b*m1 b*m2");
+    EXPECT_EQ(query.crossjoinOffered, -1);
+
+    const SetPtr tail = Empty();
+    tail->Tail(Set1({a, b, c, d, a}), 2);
+    EXPECT_EQ(Read(tail), "d a");
+    const SetPtr middle = Empty();
+    middle->Subset(Set1({a, b, c, d}), 1, 2);
+    EXPECT_EQ(Read(middle), "b c");
+}
+
+TEST_F(SetCompositionTest, GenerateJoinsTheInnerSetsOfTheFirstShape) {
+    // Per product: (product, m1) and (product, m2); for c a set of another shape.
+    const uint64_t inner = query.AddSet([&](ExpressionQuery& q) -> SetPtr {
+        OVRAMember* product = q.Context().get();
+        if (product == c) return SetN(1, {{m1}});
+        return SetN(2, {{product, m1}, {a, m2}});
+    });
+    for (uint32_t all : {0u, 1u}) {
+        const SetPtr set = Set1({a, b, c});
+        set->GenerateSet(inner, all);
+        EXPECT_EQ(Read(set), all ? "a*m1 a*m2 b*m1 a*m2" : "a*m1 a*m2 b*m1");
+        EXPECT_EQ(set->GetTupleSize(), 2u);
+    }
+    // Reported once per generate; the repeat counts up the first record.
+    ASSERT_EQ(Recorded(query), std::vector<std::string>{"-5050025/99da6cb7/0"});
+    EXPECT_EQ(query.GetMessageRecords().front().repeatCount, 1u);
+}
+
+TEST_F(SetCompositionTest, NestedAggregateCrossesTheOuterMembersTheInnerSetLacks) {
+    // Over (Product, Time), the inner set is the tuple's quarter's months up to it.
+    const uint64_t months = query.AddSet([&](ExpressionQuery& q) -> SetPtr {
+        OVRAMember* time = q.Context(1).get();
+        if (time == feb) return Set1({jan, feb});
+        if (time == apr) return Set1({apr});
+        return new OVRASet(&q, 0);
+    });
+    const SetPtr outer = SetN(2, {{a, feb}, {b, apr}, {c, jan}, {a, feb}});
+    const SetPtr nested = outer->NestedAggregateSet(months);
+    EXPECT_EQ(Read(nested), "a*Jan a*Feb b*Apr a*Jan a*Feb");
+    EXPECT_EQ(Read(outer), "a*Feb b*Apr c*Jan a*Feb");
+
+    // An inner set over every outer dimension stands alone; one of another shape is left out.
+    const uint64_t whole = query.AddSet([&](ExpressionQuery& q) -> SetPtr {
+        if (q.Context().get() == b) return Set1({m1});
+        return SetN(2, {{q.Context().get(), jan}});
+    });
+    query.SetBufferError(1);
+    EXPECT_EQ(Read(outer->NestedAggregateSet(whole)), "a*Jan c*Jan a*Jan");
+}
+
+TEST_F(SetCompositionTest, SetsMadeFromMembersAndTuples) {
+    const SetPtr none = new OVRASet(&query, std::vector<BRNSmartPointer<OVRAMember>>{}, 0);
+    EXPECT_TRUE(none->TupleList());
+    EXPECT_EQ(none->GetRowCount(), 0u);
+    const SetPtr tuple = new OVRASet(&query, std::vector<BRNSmartPointer<OVRAMember>>{a, m1, jan}, 1);
+    EXPECT_EQ(tuple->IsTuple(), 1);
+    EXPECT_EQ(Read(tuple), "a*m1*Jan");
+    EXPECT_EQ(tuple->Item(0).get(), jan);
+
+    const SetPtr appended = Empty();
+    const Members pair{BRNSmartPointer<OVRAMember>(a), BRNSmartPointer<OVRAMember>(m1)};
+    appended->AddTuple(2, pair.data());
+    appended->AddTuple(2, pair.data());
+    EXPECT_EQ(Read(appended), "a*m1 a*m1");
+    const Members triple{BRNSmartPointer<OVRAMember>(a), BRNSmartPointer<OVRAMember>(m1), BRNSmartPointer<OVRAMember>(jan)};
+    EXPECT_EQ(InternalErrorOf([&] { appended->AddTuple(3, triple.data()); }), "OVRASet::AddTuple");
+
+    const SetPtr members = new OVRASet(&query, BRNSmartPointer<OVRAElement>(markets), 100u);
+    EXPECT_EQ(Read(members), "All m1 m2");
+}
+
+TEST_F(SetCompositionTest, TimeBalanceKeepsEveryTupleOfThePeriod) {
+    RollupType_e rollup = ROLLUP_LAST_PERIOD;
+    const SetPtr set = SetN(2, {{a, jan}, {b, feb}, {c, feb}, {a, jan}});
+    EXPECT_EQ(Read(set->TimeBalanceSet(rollup)), "b*Feb c*Feb");
+}
+
+}  // namespace
+}  // namespace settest
