@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/BRNThrowable.h"
+#include "foundation/OVRACalculatedMember.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRACube.h"
 #include "foundation/OVRAInternalError.h"
@@ -233,6 +234,19 @@ TEST_F(SetAggregateTest, TheMeasureDecidesTheRollup) {
         {products, a, ROLLUP_NONE},
     };
     for (const auto& row : cases) EXPECT_EQ(query.GetRollup(row.set, row.measure), row.rollup) << Read(row.set);
+}
+
+TEST_F(SetAggregateTest, ACalculatedMeasureHasNoRollupToAggregateBy) {
+    const SetPtr set = Set1({a, b});
+    const uint64_t expression = Values({{a, 2}, {b, 5}});
+    const BRNSmartPointer<OVRAMember> calculated(
+        new OVRACalculatedMember(&query, "Margin", 0, 0, BRNSmartPointer<OVRAElement>(units->Dimension())));
+    query.PushQueryDomain(calculated);
+    // Not even values that are all null are looked at.
+    const uint64_t nulls = query.AddByMember({});
+    EXPECT_EQ(set->AggregateSet(AGGREGATE_BY_ROLLUP, nulls, 0).get(), connection.ErrorResult().get());
+    EXPECT_EQ(Show(set->AggregateSet(AGGREGATE_SUM, expression, 0)), "F7");
+    query.PopQueryDomains(1);
 }
 
 TEST_F(SetAggregateTest, AggregateByRollupTakesTheMeasureOfTheContext) {
