@@ -84,9 +84,6 @@ public:
     //! Non-zero when the calculation of `member` is switched off where cells and tuple scans
     //! ask. Default 1, for every calculated member.
     virtual int IsSuppressCalculation(BRNSmartPointer<OVRACalculatedMember> member);
-    //! Non-zero when the query caches sets, so that the set operations keep the sets they
-    //! evaluate over on the set cache. Default 0.
-    virtual int HasCache();
     //! The adapter's own crossjoin of `sets`, whose list the crossjoin then takes; null
     //! (the default) lets the toolkit make it.
     virtual BRNSmartPointer<OVRASet> CrossjoinSet(std::vector<BRNSmartPointer<OVRASet>>& sets);

@@ -1,11 +1,9 @@
 // The query's hooks for the set operations: the adapter's own crossjoin and aggregation,
-// the rollup an aggregate by rollup uses, whether sets are cached, and the expression-cache
-// heuristic of a generate. Each is virtual with the default the toolkit relies on.
+// the rollup an aggregate by rollup uses, and the expression-cache heuristic of a
+// generate. Each is virtual with the default the toolkit relies on.
 #include "foundation/OVRAMember.h"
 #include "query/OVRAQuery.h"
 #include "tuples/OVRASet.h"
-
-int OVRAQuery::HasCache() { return 0; }
 
 BRNSmartPointer<OVRASet> OVRAQuery::CrossjoinSet(std::vector<BRNSmartPointer<OVRASet>>&) { return {}; }
 
