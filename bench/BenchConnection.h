@@ -26,6 +26,7 @@ public:
 protected:
     void ProviderExecute(BRNIDOM_Node&, BRNIDOM_Node&, IVKMasterDataset*& dataset) override { dataset = nullptr; }
     void ProviderValidate(BRNIDOM_Node&, BRNIDOM_Node&, IVKMasterDataset*& dataset) override { dataset = nullptr; }
+    void ProviderSetQueryContext(std::vector<BRNSmartPointer<OVRAMember>>&) override {}
 };
 
 //! A connection of the benchmarks' data source, connected in "en".

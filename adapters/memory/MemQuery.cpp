@@ -12,6 +12,10 @@ BRNSmartPointer<OVRAResult> MemQuery::ProviderQuery(std::vector<BRNSmartPointer<
     return Cube()->CellValue(cellDomain);
 }
 
+void MemQuery::ProviderSetQueryContext(std::vector<BRNSmartPointer<OVRAMember>>& dimLine) {
+    m_queryContext = dimLine;
+}
+
 MemCube* MemQuery::Cube() {
     OVRACube* own = GetCube() ? GetCube() : Connection()->GetDefaultCube();
     auto* cube = dynamic_cast<MemCube*>(own);

@@ -22,9 +22,15 @@ public:
     //! dimension left out stands at its default member. A new result each time; the
     //! connection's null result when nothing is stored there.
     BRNSmartPointer<OVRAResult> ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>& cellDomain);
+    //! Keeps a copy of the dimension line the toolkit evaluated.
+    void ProviderSetQueryContext(std::vector<BRNSmartPointer<OVRAMember>>& dimLine) override;
+    //! The dimension line last handed over; empty before.
+    const std::vector<BRNSmartPointer<OVRAMember>>& GetQueryContext() const { return m_queryContext; }
 
 private:
     //! The cube the query runs against: its own, else the connection's default cube (not
     //! the connection's Cube, which is the current query's, and that may be another query).
     MemCube* Cube();
+
+    std::vector<BRNSmartPointer<OVRAMember>> m_queryContext;
 };

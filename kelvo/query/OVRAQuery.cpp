@@ -7,6 +7,7 @@
 // evaluation context, and the entry points of evaluation.
 #include "query/OVRAQuery.h"
 
+#include <cstdio>
 #include <unordered_map>
 
 #include "core/I18NCollator.h"
@@ -24,6 +25,7 @@
 #include "host/HXWDispatcher.h"
 #include "host/HXWXMLUtil.h"
 #include "host/TRZLogger.h"
+#include "query/OVRAQueryEdge.h"
 #include "util/VOSKI18Nres.h"
 #include "util/VOSKUtils.h"
 
@@ -80,6 +82,7 @@ OVRAQuery::OVRAQuery(OVRAConnection* connection)
     connection->GetRunLocale(m_locale);
     m_collator = BRN_GUARDED(std::make_unique<I18NCollator>(m_locale));
     ReadConfiguration();
+    if (OVRATimersOn) m_timer = BRN_GUARDED(std::make_unique<OVRATimer>());
     connection->PointCurrentRequestText(&text(OVRAStr::EmptyText));
     // Last, so that a constructor that fails leaves no dangling current query behind.
     connection->SetQuery(this);
@@ -90,6 +93,8 @@ OVRAQuery::~OVRAQuery() {
     // request after it is detached; the rest goes with the fields.
     m_aliasTable.reset();
     m_elementPath.clear();
+    m_edges.clear();
+    m_dimLine.clear();
     if (m_connection->GetQuery() == this) m_connection->SetQuery(nullptr);
     m_messages.clear();
     m_queryElements.clear();
@@ -98,8 +103,15 @@ OVRAQuery::~OVRAQuery() {
     m_expressionsById.clear();
     m_expressions.clear();
     m_expressionEntries.clear();
+    if (m_timer) {
+        I18NString report;
+        m_timer->Dump(report);
+        std::fputs(report.toUtf8().c_str(), stdout);
+        m_timer.reset();
+    }
     m_hierarchyList.clear();
     m_cube = nullptr;
+    m_currentEdge = nullptr;
 }
 
 void OVRAQuery::ReadConfiguration() {
@@ -263,7 +275,10 @@ void OVRAQuery::ProviderExecute(BRNIDOM_Node& request, BRNIDOM_Node&, IVKMasterD
                                                        m_dumpNumber < 0 ? 0 : m_dumpNumber);
         if (m_dumpNumber < 0) m_dumpNumber = number;
     }
-    ProcessQuery(text(OVRAStr::ExecuteRequestElement), request, 0);
+    {
+        OVRATimer::Scope timed(this, OVRATimer::PROCESS_QUERY);
+        ProcessQuery(text(OVRAStr::ExecuteRequestElement), request, 0);
+    }
 
     if (m_hasErrors) {
         // One exception for the whole request: the first record's code, every record's message.
@@ -280,7 +295,10 @@ void OVRAQuery::ProviderValidate(BRNIDOM_Node& request, BRNIDOM_Node& response, 
     dataset = nullptr;
     BeginRequest(request);
     const int noExecute = VOSKUtils::GetNoExecuteFlag(request);
-    ProcessQuery(text(OVRAStr::ValidateRequestElement), request, noExecute);
+    {
+        OVRATimer::Scope timed(this, OVRATimer::PROCESS_QUERY);
+        ProcessQuery(text(OVRAStr::ValidateRequestElement), request, noExecute);
+    }
 
     if (m_hasErrors)
         GenerateErrorDOM(response);
@@ -317,6 +335,19 @@ void OVRAQuery::ResetRequestState() {
     m_comparisonFlag = 0;
     m_invalidMemberAsNull = 0;
     m_adapterFlag = 0;
+    // The context, calculated members and edges of the last request, its sets with them.
+    m_currentEdge = nullptr;
+    m_edges.clear();
+    m_rowCountsDone = 0;
+    m_dimLine.clear();
+    m_slicerMeasure = nullptr;
+    m_defaultValue = nullptr;
+    m_calcParentsByName.clear();
+    m_calcMembersByKey.clear();
+    m_calcStack.clear();
+    m_heuristics.clear();
+    m_currencyCodeId = 0;
+    m_unitOfMeasureId = 0;
 }
 
 void OVRAQuery::ProcessQuery(const I18NString& requestType, BRNIDOM_Node& request, int noExecute) {
@@ -693,12 +724,6 @@ void OVRAQuery::PushQueryDomain(BRNSmartPointer<OVRAMember> member) {
 void OVRAQuery::PopQueryDomains(unsigned n) {
     if (n > m_domainStack.size()) OVRA_INTERNAL_ERROR("OVRAQuery::PopQueryDomains");
     m_domainStack.resize(m_domainStack.size() - n);
-}
-
-BRNSmartPointer<OVRAMember> OVRAQuery::GetMeasureMemberFromContext() {
-    for (auto it = m_domainStack.rbegin(); it != m_domainStack.rend(); ++it)
-        if ((*it)->Dimension()->IsMeasure()) return *it;
-    return nullptr;
 }
 
 int OVRAQuery::DomainStackHasTag(unsigned n) const {

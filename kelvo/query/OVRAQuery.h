@@ -27,6 +27,7 @@
 #include "core/I18NLocale.h"
 #include "core/I18NNumericFormat.h"
 #include "core/I18NString.h"
+#include "foundation/OVRAString.h"
 #include "dom/BRNIDOM.h"
 #include "foundation/OVRADimension.h"
 #include "foundation/OVRAElement.h"
@@ -38,6 +39,7 @@
 #include "query/OVRAProgram.h"
 #include "query/OVRAQueryCacheData.h"
 #include "query/OVRAQueryElement.h"
+#include "query/OVRATimer.h"
 #include "query/OVRAWorkingList.h"
 #include "tuples/OVRAAggregateOp.h"
 
@@ -49,6 +51,7 @@ class OVRAConstantExpression;
 class OVRACube;
 class OVRANumericResult;
 class OVRAQueryDimFlag;
+class OVRAQueryEdge;
 class OVRAResult;
 class OVRASet;
 
@@ -307,10 +310,77 @@ public:
     //! 1 when one of the top `n` members answers a non-zero tag; `n` beyond the context is the internal error.
     int DomainStackHasTag(unsigned n) const;
     //! The innermost member of the evaluation context that belongs to the measure dimension;
-    //! empty when the context holds none.
+    //! the slicer measure (empty when none) when the context holds none.
     BRNSmartPointer<OVRAMember> GetMeasureMemberFromContext();
     //! The evaluation context, innermost member last.
     const std::vector<BRNSmartPointer<OVRAMember>>& GetDomainStack() const { return m_domainStack; }
+    //! The member of the dimension or hierarchy `element` that the context holds: the
+    //! innermost match of the evaluation context, else the first of the dimension line,
+    //! else the default member. A member of another hierarchy of the dimension is reported
+    //! (and gives the asked hierarchy's null member) unless the query works by hierarchies,
+    //! where it is passed over; another kind of element is the internal error.
+    BRNSmartPointer<OVRAMember> GetCurrentMember(const BRNSmartPointer<OVRAElement>& element);
+    //! The slicer members, one per dimension of the dimension line, in the line's order.
+    std::vector<BRNSmartPointer<OVRAMember>>& GetDimLine() { return m_dimLine; }
+    //! The measure member of the dimension line; empty when the line holds none.
+    const BRNSmartPointer<OVRAMember>& GetSlicerMeasure() const { return m_slicerMeasure; }
+    //! Hands the dimension line to the adapter (ProviderSetQueryContext).
+    void SetQueryContext();
+    //! Receives the dimension line once it is evaluated; the adapter's.
+    virtual void ProviderSetQueryContext(std::vector<BRNSmartPointer<OVRAMember>>& dimLine) = 0;
+    //! The dependency kind the expression-cache heuristic in effect gives unit `unit` (a
+    //! dimension, or a hierarchy when the query works by hierarchies): -1 with no heuristic,
+    //! else its entry (made 0 when missing). A unit past the query's is the internal error.
+    int GetDimensionCount(uint32_t unit);
+    //! The expression-cache heuristics in effect, innermost last; the set caches push and pop them.
+    std::vector<std::unordered_map<uint32_t, uint32_t>>& ExpressionCacheHeuristics() { return m_heuristics; }
+    //! The currency code of the measures the calculated member being compiled met.
+    void GetCurrencyCode(I18NString& out);
+    //! The unit of measure of the measures the calculated member being compiled met.
+    void GetUnitOfMeasure(I18NString& out);
+    //! Sets the string-set ids GetCurrencyCode and GetUnitOfMeasure read (0 for none).
+    void SetMeasureCodes(uint32_t currencyCodeId, uint32_t unitOfMeasureId);
+
+    // --- calculated members ------------------------------------------------------------------------
+    //! Registers `member` of the request, named `name`, under its parent: by the parent's
+    //! key, and its parent by the CRC-32 of the name (an equal CRC replaces the parent).
+    //! A parent that is not a dimension, hierarchy or member is the internal error.
+    virtual void AddCalculatedMember(BRNSmartPointer<OVRACalculatedMember> member, const OVRAString& name);
+    //! Appends the calculated members registered under `parent` (equal parents only), in
+    //! registration order.
+    void GetCalculatedMembers(std::vector<BRNSmartPointer<OVRAMember>>& out, const BRNSmartPointer<OVRAElement>& parent);
+    //! The parent registered for a calculated member named `name`; empty when none.
+    BRNSmartPointer<OVRAElement> GetCalculatedMemberParentByName(const I18NString& name) const;
+    //! The calculated member being evaluated innermost; null when none.
+    OVRACalculatedMember* GetCalculatedMember() const;
+    //! The calculated members under evaluation, innermost last; the interpreter pushes and pops.
+    std::vector<BRNSmartPointer<OVRACalculatedMember>>& CalculatedMembersUnderEvaluation() { return m_calcStack; }
+    //! The value of cells that hold no value, from the request's default-value definition; empty for none.
+    const BRNSmartPointer<OVRAResult>& GetDefaultValue() const { return m_defaultValue; }
+
+    // --- edges -----------------------------------------------------------------------------------------
+    //! A new, empty edge of this query for the caller to bind and hand to AddEdge.
+    virtual OVRAQueryEdge* CreateNewOVRAQueryEdge();
+    //! Appends `edge`, which the query takes over (also when the append fails).
+    void AddEdge(OVRAQueryEdge* edge);
+    //! The number of edges.
+    uint32_t GetNumEdges() const { return static_cast<uint32_t>(m_edges.size()); }
+    //! The edge at `index`, which becomes the current edge; past the edges is the internal error.
+    OVRAQueryEdge* GetEdge(uint32_t index);
+    //! The edge whose set is being evaluated or counted; null before the first.
+    OVRAQueryEdge* GetCurrentEdge() const { return m_currentEdge; }
+    //! The index of the first edge named `name`; an unknown name is reported and gives 0.
+    uint32_t FindEdge(const I18NString& name);
+    //! Once per request: the row counts of the edges to the suppression, each edge made
+    //! current from the last to the first.
+    void FinalizeRowCounts();
+    //! Removes the empty rows and columns the edges' suppression asks for, given the row
+    //! count of each edge; nothing until the suppression is in place.
+    virtual void ApplySuppression(std::vector<uint32_t>& rowCounts);
+
+    // --- timers -----------------------------------------------------------------------------------------
+    //! The query's phase timer; null unless timers were on when the query was made.
+    OVRATimer* GetTimer() const { return m_timer.get(); }
     //! The query's set-cache data, which learns of the member lists built while the query is current.
     OVRAQueryCacheData& CacheData() { return m_cacheData; }
     //! 1 when the last evaluation met an invalid member and gave the null result instead.
@@ -422,6 +492,13 @@ protected:
     //! Sets the executed flag (the host's execute sets it once the request runs).
     void SetExecuted(int executed) { m_executed = executed; }
 
+    // --- for the dimension line and the default value -------------------------------------------------
+    //! A member of the compiled dimension line: a calculated member goes on the evaluation
+    //! context, any other on the dimension line; a measure also becomes the slicer measure.
+    void AddDimensionContext(BRNSmartPointer<OVRAMember> member);
+    //! Replaces the value of cells that hold no value.
+    void SetDefaultValue(BRNSmartPointer<OVRAResult> value);
+
     // --- for the walk -------------------------------------------------------------------------------
     //! Called once the set of an edge, of the dimension line or of a named set is evaluated,
     //! with whether that set is empty (not read): with `dropWarnings` non-zero every warning
@@ -455,6 +532,9 @@ private:
     BRNIDOM_Element CreateErrorElement() const;
     //! Reads the configuration of the query's provider.
     void ReadConfiguration();
+    //! The key calculated members of `parent` are registered under; the internal error
+    //! naming `operationName` for another kind of parent.
+    uint32_t CalculatedParentKey(OVRAElement& parent, const char* operationName);
 
     OVRAConnection* m_connection;
     int32_t m_rollupConversion = 0;
@@ -504,4 +584,19 @@ private:
     std::unordered_map<uint64_t, std::unique_ptr<OVRAQueryDimFlag>> m_expressionEntries;
     std::vector<OVRAMember*> m_keyScratch;  //!< per unit, the member a key takes; empty between keys
     int32_t m_executed = 0;
+
+    // --- context, calculated members, edges ----------------------------------------------------
+    std::vector<BRNSmartPointer<OVRAMember>> m_dimLine;
+    BRNSmartPointer<OVRAMember> m_slicerMeasure;
+    BRNSmartPointer<OVRAResult> m_defaultValue;
+    std::unordered_map<uint32_t, BRNSmartPointer<OVRAElement>> m_calcParentsByName;  //!< by CRC-32 of the name
+    std::unordered_map<uint32_t, std::vector<BRNSmartPointer<OVRACalculatedMember>>> m_calcMembersByKey;
+    std::vector<BRNSmartPointer<OVRACalculatedMember>> m_calcStack;
+    std::vector<std::unordered_map<uint32_t, uint32_t>> m_heuristics;
+    uint32_t m_currencyCodeId = 0;
+    uint32_t m_unitOfMeasureId = 0;
+    std::vector<std::unique_ptr<OVRAQueryEdge>> m_edges;
+    OVRAQueryEdge* m_currentEdge = nullptr;
+    int32_t m_rowCountsDone = 0;
+    std::unique_ptr<OVRATimer> m_timer;
 };

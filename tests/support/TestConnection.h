@@ -22,6 +22,7 @@ public:
 protected:
     void ProviderExecute(BRNIDOM_Node&, BRNIDOM_Node&, IVKMasterDataset*& dataset) override { dataset = nullptr; }
     void ProviderValidate(BRNIDOM_Node&, BRNIDOM_Node&, IVKMasterDataset*& dataset) override { dataset = nullptr; }
+    void ProviderSetQueryContext(std::vector<BRNSmartPointer<OVRAMember>>&) override {}
 };
 
 //! A connection of the provider "TestProvider" (or the given one) without cubes.
