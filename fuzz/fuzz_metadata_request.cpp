@@ -3,6 +3,12 @@
 // model by a metadata query. Nothing may crash, and the only errors are the reader's
 // malformed request, the answers' cube not found and contradicting constraints, and the
 // unique-name errors of a malformed unit constraint.
+//
+// The model's sales cube has a regular, a multi-root, a ragged and a parent-child
+// hierarchy, a hidden hierarchy and level, attribute pairs, children kept out of member
+// lists, a member search, a named set, a macro, a unit and a conversion, so the answers
+// meet every shape they branch on: unique names, level numbers, tree operators, member
+// codes and search texts all come from the input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +24,10 @@
 #include "memory/MemBuilder.h"
 #include "memory/MemConnection.h"
 #include "memory/MemCube.h"
+#include "memory/MemDimension.h"
+#include "memory/MemHierarchy.h"
+#include "memory/MemLevel.h"
+#include "memory/MemMember.h"
 #include "memory/MemObjects.h"
 
 namespace {
@@ -26,19 +36,52 @@ void check(bool holds) {
     if (!holds) std::abort();
 }
 
-//! Two catalogs, three cubes, one of them with a dimension, a measure, a named set, a
-//! macro, a unit and a conversion; the connection has a variable.
+//! A cube whose member search lists the member the search text names, looked up exactly
+//! as a unique name: the text is never made into a pattern.
+class SearchingCube : public MemCube {
+public:
+    using MemCube::MemCube;
+    void MemberSearch(BRNSmartPointer<OVRAElement>, unsigned, I18NString text, I18NString, I18NString, I18NString,
+                      I18NString, I18NString, std::vector<BRNSmartPointer<OVRAMember>>& out) override {
+        if (MemMember* found = FindMember(text)) out.emplace_back(found);
+    }
+};
+
+//! Two catalogs, three cubes; the sales cube holds every hierarchy shape and one of each
+//! other object; the connection has a variable.
 MemConnection& Model() {
     static MemConnection* connection = [] {
         OVRACommon::Initialize();
         auto* made = new MemConnection();
-        MemCube* sales = made->AddCube("North", "A", "Sales");
+        MemCube* sales = made->AddCubeOf<SearchingCube>("North", "A", "Sales");
         made->AddCube("North", "B", "[Stock]");
         made->AddCube("South", "A", "Sales");
         MemBuilder build(sales);
-        MemHierarchy* products = build.AddHierarchy(build.AddDimension("Product"), "Products");
-        build.AddMember(build.AddLevel(products, "Family"), "Drinks");
         build.AddMeasure("Units");
+        build.AddCalendar(build.AddHierarchy(build.AddDimension("Time", MEM_TIME_DIMENSION), "Calendar",
+                                             MEM_MULTI_ROOT),
+                          2024, 1);
+        MemDimension* product = build.AddDimension("Product");
+        MemHierarchy* products = build.AddHierarchy(product, "Products");
+        MemMember* all = build.AddMember(build.AddLevel(products, "All"), "All");
+        MemLevel* family = build.AddLevel(products, "Family");
+        MemMember* drinks = build.AddMember(family, "Drinks", all);
+        build.AddMember(family, "Food", all);
+        MemLevel* item = build.AddLevel(products, "Item");
+        item->SetHidden(1);
+        MemMember* tea = build.AddMember(item, "Tea", drinks);
+        tea->SetAttributePairs({"colour", "green", "odd"});
+        MemMember* green = build.AddMember(item, "Green", drinks);
+        sales->DeclareSuppressedChildren("Drinks", {green, tea});
+        MemHierarchy* brands = build.AddHierarchy(product, "Brands");
+        brands->SetHidden(1);
+        build.AddMember(build.AddLevel(brands, "Brand"), "Acme");
+        MemHierarchy* stores = build.AddHierarchy(build.AddDimension("Store"), "Stores", MEM_RAGGED);
+        MemLevel* country = build.AddLevel(stores, "Country");
+        build.AddLevel(stores, "Region");
+        build.AddMember(build.AddLevel(stores, "City"), "Vaduz", build.AddMember(country, "Liechtenstein"));
+        MemHierarchy* reports = build.AddHierarchy(build.AddDimension("Staff"), "Reports", MEM_PARENT_CHILD);
+        build.AddMember(reports, "Alice", build.AddMember(reports, "Boss"));
         build.AddNamedSet("Top", products, "Top products");
         build.AddMacro("Rate", BRNDB_DOUBLE, 1.5);
         build.AddUnit({"kg", "Kilogram", "kg", "mass"});

@@ -20,17 +20,23 @@ MemConnection::MemConnection(const I18NString& provider) : OVRAConnection(provid
 MemConnection::~MemConnection() = default;
 
 MemCube* MemConnection::AddCube(const I18NString& catalog, const I18NString& schema, const I18NString& cube) {
+    return AddCubeOf<MemCube>(catalog, schema, cube);
+}
+
+OVRASchema* MemConnection::FreeHome(const I18NString& catalog, const I18NString& schema, const I18NString& cube) {
     for (const auto& existing : m_cubes)
         if (existing->GetCatalog()->GetName() == catalog && existing->GetSchema()->GetName() == schema &&
             existing->GetName() == cube)
             OVRA_INTERNAL_ERROR("MemConnection::AddCube: the schema has a cube of that name already");
-    OVRASchema* home = Schema(Catalog(catalog), schema);
-    m_cubes.push_back(BRN_GUARDED(std::make_unique<MemCube>(this, home, cube)));
-    MemCube* made = m_cubes.back().get();
-    home->GetCubeList().push_back(made);
-    home->GetCatalog()->GetCubeList().push_back(made);
-    if (!GetDefaultCube()) SetDefaultCube(made);
-    return made;
+    return Schema(Catalog(catalog), schema);
+}
+
+void MemConnection::Adopt(std::unique_ptr<MemCube> made) {
+    MemCube* kept = made.get();
+    BRN_GUARDED(m_cubes.push_back(std::move(made)));
+    kept->GetSchema()->GetCubeList().push_back(kept);
+    kept->GetCatalog()->GetCubeList().push_back(kept);
+    if (!GetDefaultCube()) SetDefaultCube(kept);
 }
 
 OVRACatalog* MemConnection::Catalog(const I18NString& name) {

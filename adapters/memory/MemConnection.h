@@ -12,11 +12,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/BRNThrowable.h"
 #include "core/I18NString.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRACube.h"
 
-class MemCube;
+#include "memory/MemCube.h"
+
 class MemVariable;
 struct MemVariableFields;
 
@@ -35,6 +37,15 @@ public:
     //! the first cube becomes the default cube. A name already used in that schema is the
     //! internal error and adds nothing.
     MemCube* AddCube(const I18NString& catalog, const I18NString& schema, const I18NString& cube);
+    //! The same with a cube of `Kind`, a MemCube that replaces some of its operations (a
+    //! member search, say); `Kind` is made from the connection, the schema and the name.
+    template <class Kind>
+    Kind* AddCubeOf(const I18NString& catalog, const I18NString& schema, const I18NString& cube) {
+        std::unique_ptr<Kind> made = BRN_GUARDED(std::make_unique<Kind>(this, FreeHome(catalog, schema, cube), cube));
+        Kind* kept = made.get();
+        Adopt(std::move(made));
+        return kept;
+    }
 
     //! The cube of that catalog, schema and name; an empty catalog or schema name matches any.
     OVRACube* FindCube(const I18NString& catalog, const I18NString& schema, const I18NString& cube) override;
@@ -59,6 +70,11 @@ protected:
     OVRAQuery* NewQuery() override;
 
 private:
+    //! The schema a new cube `cube` goes to, made when new; the internal error when the
+    //! schema has a cube of that name already.
+    OVRASchema* FreeHome(const I18NString& catalog, const I18NString& schema, const I18NString& cube);
+    //! Takes `made` into its schema and catalog lists; the first cube becomes the default.
+    void Adopt(std::unique_ptr<MemCube> made);
     //! The catalog named `name`, made when new.
     OVRACatalog* Catalog(const I18NString& name);
     //! The schema `name` of `catalog`, made when new.
