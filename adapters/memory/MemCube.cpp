@@ -33,6 +33,7 @@ void MemCube::ReservedOperation() {}
 void MemCube::PostLoad() {}
 
 void MemCube::GetDimensionList(std::vector<BRNSmartPointer<OVRADimension>>& out) {
+    ++m_dimensionListCalls;
     m_hiddenObjectsSeen = GetHiddenObjectsFlag();
     OVRACube::GetDimensionList(out);
 }

@@ -45,11 +45,13 @@ public:
     void ParseUniqueName(BRNSmartPointer<OVRAElement>& element, uint32_t kindMask, const I18NString& uniqueName,
                          int reserved, int inaccessibleMembers) override;
 
-    //! Appends the dimensions, and notes the hidden-objects flag the call saw.
+    //! Appends the dimensions, and notes the call and the hidden-objects flag it saw.
     void GetDimensionList(std::vector<BRNSmartPointer<OVRADimension>>& out) override;
     using OVRACube::GetDimensionList;
     //! The hidden-objects flag the last GetDimensionList saw.
     int32_t HiddenObjectsFlagSeen() const { return m_hiddenObjectsSeen; }
+    //! How many times the dimensions were listed.
+    uint32_t DimensionListCalls() const { return m_dimensionListCalls; }
     //! The children declared kept out of member lists for the member with code `memberCode`,
     //! appended to `out`; 1 when any were declared, else 0. The code is looked up exactly.
     int LoadSuppressedMemberChildren(I18NString memberCode, std::vector<BRNSmartPointer<OVRAMember>>& out) override;
@@ -102,6 +104,7 @@ private:
     std::unordered_map<I18NString, std::vector<BRNSmartPointer<OVRAMember>>> m_suppressedChildren;
     uint32_t m_suppressedLoads = 0;
     int32_t m_hiddenObjectsSeen = 0;
+    uint32_t m_dimensionListCalls = 0;
     std::vector<std::unique_ptr<MemUnit>> m_units;
     std::vector<std::unique_ptr<MemConversion>> m_conversions;
 };

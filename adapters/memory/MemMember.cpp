@@ -171,6 +171,7 @@ BRNSmartPointer<OVRAMember> MemMember::GetParent() {
 }
 
 void MemMember::GetChildren(std::vector<BRNSmartPointer<OVRAMember>>& out, uint32_t limit) {
+    ++m_childListCalls;
     const size_t count = std::min<size_t>(limit, m_children.size());
     BRN_GUARDED(out.insert(out.end(), m_children.begin(), m_children.begin() + static_cast<std::ptrdiff_t>(count)));
 }

@@ -68,6 +68,8 @@ public:
     void GetAttributePairs(std::vector<I18NString>& out) override;
     //! Gives the member its name/value texts: name, value, name, value ...
     void SetAttributePairs(std::vector<I18NString> texts) { m_attributePairs = std::move(texts); }
+    //! How many times the children were listed.
+    uint32_t ChildListCalls() const { return m_childListCalls; }
     //! Writes the empty text: captions have no format.
     void GetCaptionFormat(I18NString& out) override;
     //! The member's value of `property` as the builder set it; the null result when it has
@@ -112,7 +114,7 @@ public:
 protected:
     //! The parent; for a root below the top level its surrogate parent; else the null member.
     BRNSmartPointer<OVRAMember> GetParent() override;
-    //! Appends the first `limit` children.
+    //! Appends the first `limit` children, and counts the call.
     void GetChildren(std::vector<BRNSmartPointer<OVRAMember>>& out, uint32_t limit) override;
 
 private:
@@ -121,6 +123,7 @@ private:
     MemMember* m_parent;        //!< not owned: the parent holds this member
     std::vector<BRNSmartPointer<MemMember>> m_children;
     const I18NString* m_uniqueName = nullptr;  //!< the cube's copy
+    uint32_t m_childListCalls = 0;
     I18NString m_name;
     I18NString m_caption;
     I18NString m_description;

@@ -73,6 +73,7 @@ TEST_F(MetadataDimensionsTest, ConstraintsNarrowTheLevelListOrContradictEachOthe
     };
     for (size_t i = 0; i < table.size(); ++i) {
         Raised raised;
+        const uint32_t listed = cube->DimensionListCalls();
         const std::vector<std::string> rows = Levels(table[i].constraints, raised);
         if (table[i].rows) {
             EXPECT_EQ(raised.code, 0) << "case " << i;
@@ -80,9 +81,13 @@ TEST_F(MetadataDimensionsTest, ConstraintsNarrowTheLevelListOrContradictEachOthe
         } else {
             EXPECT_EQ(raised.code, OVRAMsg::METADATA_CONSTRAINTS_CODE) << "case " << i;
             EXPECT_EQ(raised.message, OVRAMsg::MetadataConstraintsMsg) << "case " << i;
+            EXPECT_EQ(cube->DimensionListCalls(), listed) << "case " << i << ": a list was read before the error";
         }
     }
     EXPECT_EQ(everything.size(), 11u) << "measures 1, calendar 3, products 3, brands 1, stores 3, staff 0";
+    const uint32_t listed = cube->DimensionListCalls();
+    Levels({}, none);
+    EXPECT_EQ(cube->DimensionListCalls(), listed + 1) << "the unconstrained list reads the dimensions";
 }
 
 TEST_F(MetadataDimensionsTest, DimensionRowsWriteEveryWord) {
@@ -184,6 +189,36 @@ TEST_F(MetadataDimensionsTest, HiddenObjectsUseUpTheirPositionsUnlessAskedFor) {
     request.properties = {H};
     request.constraints = {{D, "[Store]"}};
     EXPECT_TRUE(Run(request).empty());
+}
+
+TEST_F(MetadataDimensionsTest, HiddenHierarchiesAndLevelsAreListedWhenAskedFor) {
+    brands->SetHidden(1);
+    family->SetHidden(1);
+    const std::string hidden = word(OVRAStr::HiddenAttr), t = word(OVRAStr::TrueWord), f = word(OVRAStr::FalseWord);
+    struct Case {
+        uint32_t type;
+        std::string name;
+        Constraints constraints;
+        std::vector<std::string> off, on;  //!< the rows with the switch off and on
+    };
+    const std::vector<Case> table = {
+        {OVRAStr::HierarchyRequest, H, {{D, "[Product]"}}, {"[Product].[Products]|" + f},
+         {"[Product].[Products]|" + f, "[Product].[Brands]|" + t}},
+        {OVRAStr::LevelRequest, L, {{H, "[Product].[Products]"}},
+         {"[Product].[Products].[All]|" + f, "[Product].[Products].[Item]|" + f},
+         {"[Product].[Products].[All]|" + f, "[Product].[Products].[Family]|" + t,
+          "[Product].[Products].[Item]|" + f}},
+    };
+    for (const Case& c : table) {
+        Request request;
+        request.type = c.type;
+        request.properties = {c.name, hidden};
+        request.constraints = c.constraints;
+        EXPECT_EQ(Run(request), c.off) << c.name;
+        querytest::ScopedConfiguration on(querytest::Parameters{{"WO2053", word(OVRAStr::TrueText)}});
+        EXPECT_EQ(Run(request), c.on) << c.name;
+        EXPECT_EQ(cube->GetHiddenObjectsFlag(), 0) << c.name;
+    }
 }
 
 }  // namespace

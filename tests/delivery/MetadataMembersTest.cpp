@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "delivery/MetadataCubeFixture.h"
+#include "foundation/OVRAAliasTable.h"
 #include "foundation/OVRAMessages.h"
 #include "support/RaisedError.h"
 
@@ -65,14 +68,24 @@ TEST_F(MetadataMembersTest, ElementsAndTreeOperatorsSelect) {
         {{{T, "1"}}, std::nullopt},
         {{{M, "[Nowhere]"}, {T, "1"}}, std::nullopt},
     };
+    // What the adapter was asked to list: the dimensions, and the children of the products.
+    const auto reads = [&] {
+        return cube->DimensionListCalls() + allProducts->ChildListCalls() + drinks->ChildListCalls() +
+               food->ChildListCalls();
+    };
     for (size_t i = 0; i < table.size(); ++i) {
         std::vector<std::string> rows;
+        const uint32_t before = reads();
         const Raised raised = RaisedBy([&] { rows = Run(Members(table[i].constraints)); });
         if (table[i].rows) {
             EXPECT_EQ(raised.code, 0) << "case " << i;
             EXPECT_EQ(rows, *table[i].rows) << "case " << i;
+            if (i == 0) {
+                EXPECT_GT(reads(), before) << "the hierarchy's members are read from the adapter";
+            }
         } else {
             EXPECT_EQ(raised.code, OVRAMsg::METADATA_CONSTRAINTS_CODE) << "case " << i;
+            EXPECT_EQ(reads(), before) << "case " << i << ": a list was read before the error";
         }
     }
     const std::vector<std::string> everything = Run(Members({}));
@@ -105,7 +118,23 @@ TEST_F(MetadataMembersTest, RowsOnLevelledParentChildAndTopMembers) {
                       yes + "|" + t + "|" + plain + "|" + on + "|Food"}));
 }
 
+//! An alias table with two other captions for every member, given out of key order.
+class MemberCaptions : public OVRAAliasTable {
+public:
+    using OVRAAliasTable::OVRAAliasTable;
+    int HasOtherCaptions() override { return 1; }
+    void GetRequestedCaptions(BRNSmartPointer<OVRAMember> member, std::map<I18NString, I18NString>& captions) override {
+        I18NString name;
+        member->GetName(name);
+        captions["fr"] = "fr " + name.toUtf8();
+        captions["de"] = "de " + name.toUtf8();
+    }
+};
+
 TEST_F(MetadataMembersTest, AttributePairsComeBeforeOtherChildrenAndDropAnOddText) {
+    connection.makeAliasTable = [](OVRAConnection* c) { return new MemberCaptions(c); };
+    query.reset();
+    query = NewMetadataQuery(connection);
     tea->SetAttributePairs({"colour", "green", "origin", "Assam", "stray"});
     Request request = Members({{M, "[Product].[Products].[All Products].[Drinks].[Tea]"}},
                               {NAME, word(OVRAStr::AttributePairElement)});
@@ -120,7 +149,19 @@ TEST_F(MetadataMembersTest, AttributePairsComeBeforeOtherChildrenAndDropAnOddTex
     };
     EXPECT_EQ(Execute(*query, request), "<" + word(OVRAStr::ResponseElement) + "><" + row + " " + NAME + "=\"Tea\">" +
                                             one("colour", "green") + one("origin", "Assam") + "</" + row + "></" +
-                                            word(OVRAStr::ResponseElement) + ">");
+                                            word(OVRAStr::ResponseElement) + ">")
+        << "no caption asked, no other captions";
+
+    const std::string caption = word(OVRAStr::CaptionAttr);
+    request.properties = {NAME, caption, word(OVRAStr::AttributePairElement)};
+    const auto other = [&](const std::string& key, const std::string& text) {
+        return "<" + word(OVRAStr::OtherCaptionElement) + " " + caption + "=\"" + text + "\" " +
+               word(OVRAStr::CaptionKeyAttr) + "=\"" + key + "\"/>";
+    };
+    EXPECT_EQ(Execute(*query, request), "<" + word(OVRAStr::ResponseElement) + "><" + row + " " + caption +
+                                            "=\"Tea\" " + NAME + "=\"Tea\">" + one("colour", "green") +
+                                            one("origin", "Assam") + other("de", "de Tea") + other("fr", "fr Tea") +
+                                            "</" + row + "></" + word(OVRAStr::ResponseElement) + ">");
 }
 
 TEST_F(MetadataMembersTest, MemberCodesKeepTheirMembersAndAddKeptOutChildren) {
@@ -162,17 +203,67 @@ TEST_F(MetadataMembersTest, ChildCountLimitIsThePageReachSaturated) {
         request.rowLimit = c.rowLimit;
         EXPECT_EQ(Run(request).size(), c.listed) << c.firstRow << "+" << c.rowLimit;
     }
-    // Near the top of the range no child is lost: the limit saturates instead of wrapping.
-    Request request = Members({{M, "[Product].[Products].[All Products].[Drinks]"}, {T, "1"}});
-    request.firstRow = 1;
-    request.rowLimit = 0xffffffffu;
-    EXPECT_EQ(Run(request), std::vector<std::string>{"Coffee"});
+    // The children of Drinks within first row + row limit, saturated: near the top of the
+    // range no child is lost.
+    struct Page {
+        uint32_t firstRow, rowLimit;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Page> pages = {{0, 0, {"Tea", "Coffee"}}, {1, 1, {"Coffee"}},
+                                     {0, 1, {"Tea"}}, {1, 0xffffffffu, {"Coffee"}},
+                                     {0x7ffffff0u, 0x20u, {}}, {0xfffffff0u, 0x20u, {}}};
+    for (const Page& c : pages) {
+        Request request = Members({{M, "[Product].[Products].[All Products].[Drinks]"}, {T, "1"}});
+        request.firstRow = c.firstRow;
+        request.rowLimit = c.rowLimit;
+        EXPECT_EQ(Run(request), c.rows) << c.firstRow << "+" << c.rowLimit;
+    }
 }
 
-TEST_F(MetadataMembersTest, MemberSearchWithoutTheAdapterRaisesTheCubesError) {
+//! A cube that replaces the member search: it keeps what it was given and lists the member
+//! its text names.
+class SearchingCube : public CountingCube {
+public:
+    using CountingCube::CountingCube;
+    void MemberSearch(BRNSmartPointer<OVRAElement> element, unsigned treeOperator, I18NString a, I18NString b,
+                      I18NString c, I18NString d, I18NString e, I18NString f,
+                      std::vector<BRNSmartPointer<OVRAMember>>& out) override {
+        searchedIn = element;
+        searchOperator = treeOperator;
+        texts = {a.toUtf8(), b.toUtf8(), c.toUtf8(), d.toUtf8(), e.toUtf8(), f.toUtf8()};
+        if (MemMember* found = FindMember(a)) out.emplace_back(found);
+    }
+    BRNSmartPointer<OVRAElement> searchedIn;
+    unsigned searchOperator = 0;
+    std::vector<std::string> texts;
+};
+
+TEST_F(MetadataMembersTest, MemberSearchGoesToTheCubeWithItsTextsInOrder) {
     Request request = Members({{H, "[Product].[Products]"}});
     request.extra = "<MemberSearch text=\"Tea\" field=\"name\"/>";
-    EXPECT_NE(RaisedBy([&] { Run(request); }).code, 0);
+    EXPECT_EQ(RaisedBy([&] { Run(request); }).code, OVRAMsg::INTERNAL_ERROR_CODE)
+        << "without a search of the adapter's, the cube's unsupported operation passes through";
+
+    auto owned = std::make_unique<SearchingCube>(&connection, cube->GetSchema(), "Found");
+    SearchingCube* found = owned.get();
+    connection.extra = std::move(owned);
+    MemBuilder build(found);
+    MemHierarchy* kinds = build.AddHierarchy(build.AddDimension("Kind"), "Kinds");
+    MemMember* top = build.AddMember(build.AddLevel(kinds, "(Top)"), "Top");
+    build.AddMember(build.AddLevel(kinds, "Leaf"), "Leaf", top);
+
+    request.constraints = {{word(OVRAStr::CatalogNameAttr), "C"},
+                           {word(OVRAStr::SchemaNameAttr), "S"},
+                           {word(OVRAStr::CubeNameAttr), "Found"},
+                           {M, "[Kind].[Kinds].[Top]"},
+                           {T, "8"}};
+    request.extra = "<MemberSearch limit=\"6\" scope=\"5\" caseSensitive=\"4\" match=\"3\" field=\"2\" "
+                    "text=\"[Kind].[Kinds].[Top].[Leaf]\"/>";
+    EXPECT_EQ(Rows(Execute(*query, request), request.properties), std::vector<std::string>{"Leaf"});
+    EXPECT_EQ(found->texts, (std::vector<std::string>{"[Kind].[Kinds].[Top].[Leaf]", "2", "3", "4", "5", "6"}));
+    ASSERT_TRUE(found->searchedIn);
+    EXPECT_EQ(found->searchedIn->GetType(), MEMBER_ELEMENT);
+    EXPECT_EQ(found->searchOperator, 8u);
 }
 
 TEST_F(MetadataMembersTest, SharedMemberConstraints) {
