@@ -23,6 +23,11 @@ class BenchQuery : public OVRAQuery {
 public:
     using OVRAQuery::OVRAQuery;
 
+    //! No data source: every cell is null.
+    BRNSmartPointer<OVRAResult> ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>&) override {
+        return Connection()->NullResult();
+    }
+
 protected:
     void ProviderExecute(BRNIDOM_Node&, BRNIDOM_Node&, IVKMasterDataset*& dataset) override { dataset = nullptr; }
     void ProviderValidate(BRNIDOM_Node&, BRNIDOM_Node&, IVKMasterDataset*& dataset) override { dataset = nullptr; }

@@ -291,12 +291,13 @@ void MemBuilder::SetCell(const std::vector<MemMember*>& members, const MemValue&
 MemVariable* MemBuilder::AddVariable(const MemVariableFields& fields) { return m_connection->AddVariable(fields); }
 
 void MemBuilder::AddNamedSet(const I18NString& name, MemHierarchy* hierarchy, const I18NString& caption,
-                             const I18NString& text) {
+                             const I18NString& text, const std::vector<MemMember*>& members) {
     RequireOwn(DimensionOf(hierarchy), "MemBuilder::AddNamedSet: the hierarchy is not of this cube");
     if (m_cube->GetNamedSet(name)) OVRA_INTERNAL_ERROR("MemBuilder::AddNamedSet: the cube has a named set of that name");
     std::vector<OVRANamedSet*>& namedSets = m_cube->GetNamedSetList();
     BRN_GUARDED(namedSets.reserve(namedSets.size() + 1));  // so that the append below cannot fail
-    namedSets.push_back(BRN_GUARDED(new MemNamedSet(name, caption, text, hierarchy)));  // the cube owns it
+    std::vector<BRNSmartPointer<OVRAMember>> held(members.begin(), members.end());
+    namedSets.push_back(BRN_GUARDED(new MemNamedSet(name, caption, text, hierarchy, std::move(held))));  // the cube owns it
 }
 
 void MemBuilder::AddMacro(const I18NString& name, BRNDBDatatype type, const MemValue& value) {

@@ -113,10 +113,10 @@ public:
     // --- objects supplied whole ------------------------------------------------------------------
     //! A new variable of the cube's connection, listed after those declared before it.
     MemVariable* AddVariable(const MemVariableFields& fields);
-    //! A new named set `name` of the cube over the members of `hierarchy`; a name the cube
-    //! has a named set of already is refused.
+    //! A new named set `name` of the cube over the members of `hierarchy`, holding `members`
+    //! in order; a name the cube has a named set of already is refused.
     void AddNamedSet(const I18NString& name, MemHierarchy* hierarchy, const I18NString& caption = I18NString(),
-                     const I18NString& text = I18NString());
+                     const I18NString& text = I18NString(), const std::vector<MemMember*>& members = {});
     //! A new macro `name` of the cube holding `value`, of the data type `type`; a name the
     //! cube has a macro of already is refused.
     void AddMacro(const I18NString& name, BRNDBDatatype type, const MemValue& value);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "core/BRNDBDatatype.h"
 #include "core/BRNSmartPointer.h"
@@ -17,6 +18,7 @@
 #include "foundation/OVRAUnit.h"
 #include "foundation/OVRAVariable.h"
 #include "memory/MemValue.h"
+#include "tuples/OVRASet.h"
 
 class OVRAConnection;
 
@@ -51,17 +53,25 @@ private:
 //! A named set held in memory: its texts and the hierarchy of its members.
 class MemNamedSet : public OVRANamedSet {
 public:
-    MemNamedSet(const I18NString& name, const I18NString& caption, const I18NString& text, OVRAHierarchy* hierarchy)
-        : m_name(name), m_caption(caption), m_text(text), m_hierarchy(hierarchy) {}
+    MemNamedSet(const I18NString& name, const I18NString& caption, const I18NString& text, OVRAHierarchy* hierarchy,
+                std::vector<BRNSmartPointer<OVRAMember>> members = {})
+        : m_name(name), m_caption(caption), m_text(text), m_hierarchy(hierarchy), m_members(std::move(members)) {}
     const I18NString& GetName() override { return m_name; }
     void GetCaption(I18NString& out) override { out = m_caption; }
     void GetText(I18NString& out) override { out = m_text; }
     BRNSmartPointer<OVRAHierarchy> GetHierarchy() override { return m_hierarchy; }
     BRNSmartPointer<OVRADimension> GetDimension() override { return m_hierarchy->Dimension(); }
+    BRNSmartPointer<OVRASet> GetSet() override { return m_set; }
+    void SetSet(BRNSmartPointer<OVRASet> set) override { m_set = std::move(set); }
+    void GetMembers(std::vector<BRNSmartPointer<OVRAMember>>& members) override {
+        members.insert(members.end(), m_members.begin(), m_members.end());
+    }
 
 private:
     I18NString m_name, m_caption, m_text;
     OVRAHierarchy* m_hierarchy;  //!< held by its dimension, which the cube holds
+    std::vector<BRNSmartPointer<OVRAMember>> m_members;
+    BRNSmartPointer<OVRASet> m_set;  //!< the set the toolkit built of the members
 };
 
 //! A macro held in memory: a number or a text under a name.

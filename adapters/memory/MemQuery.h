@@ -21,7 +21,7 @@ public:
     //! The stored value of the cell given by one member per dimension, in any order; a
     //! dimension left out stands at its default member. A new result each time; the
     //! connection's null result when nothing is stored there.
-    BRNSmartPointer<OVRAResult> ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>& cellDomain);
+    BRNSmartPointer<OVRAResult> ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>& cellDomain) override;
     //! Keeps a copy of the dimension line the toolkit evaluated.
     void ProviderSetQueryContext(std::vector<BRNSmartPointer<OVRAMember>>& dimLine) override;
     //! The dimension line last handed over; empty before.

@@ -3,10 +3,15 @@
 // operations the toolkit calls are declared here.
 #pragma once
 
+#include <vector>
+
 #include "core/BRNSmartPointer.h"
 #include "core/I18NString.h"
 #include "foundation/OVRADimension.h"
 #include "foundation/OVRAHierarchy.h"
+
+class OVRAMember;
+class OVRASet;
 
 //! A named set of a cube, implemented by the adapter.
 class OVRANamedSet {
@@ -26,4 +31,10 @@ public:
     virtual BRNSmartPointer<OVRAHierarchy> GetHierarchy() = 0;
     //! The dimension the set's members are of.
     virtual BRNSmartPointer<OVRADimension> GetDimension() = 0;
+    //! The set the toolkit stored for the named set; null until one is stored.
+    virtual BRNSmartPointer<OVRASet> GetSet() = 0;
+    //! Keeps `set` as the named set's set.
+    virtual void SetSet(BRNSmartPointer<OVRASet> set) = 0;
+    //! Appends the named set's members, in order, to `members`.
+    virtual void GetMembers(std::vector<BRNSmartPointer<OVRAMember>>& members) = 0;
 };

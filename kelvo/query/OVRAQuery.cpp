@@ -4,9 +4,10 @@
 // of request errors with their error document, the reading of request elements and the
 // element path, cancel and close, the program words and query elements, the query's
 // dimensions and hierarchies with the working lists that checks collect them in, the
-// evaluation context, and the entry points of evaluation.
+// evaluation context.
 #include "query/OVRAQuery.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 
@@ -26,6 +27,7 @@
 #include "host/HXWXMLUtil.h"
 #include "host/TRZLogger.h"
 #include "query/OVRAQueryEdge.h"
+#include "tuples/OVRASet.h"
 #include "util/VOSKI18Nres.h"
 #include "util/VOSKUtils.h"
 
@@ -68,6 +70,9 @@ constexpr uint32_t UNCONFIGURED_MEMBER_LIST_LIMIT = 1000000;  //!< when the host
 constexpr int32_t DEFAULT_VALUE_CACHE_ENTRY_LIMIT = 3;
 constexpr int32_t DEFAULT_VALUE_CACHE_SIZE_LIMIT = 500;
 constexpr uint32_t DEFAULT_MAX_EVALUATION_DEPTH = 30;
+// Every nested run is a native recursion through the set algebra; beyond this a
+// self-referring definition could exhaust the host thread's stack.
+constexpr uint32_t MAX_EVALUATION_DEPTH_LIMIT = 256;
 constexpr int32_t DEFAULT_MAX_AGGREGATE_CACHE = 10;
 
 }  // namespace
@@ -137,7 +142,7 @@ void OVRAQuery::ReadConfiguration() {
     m_maxEvaluationDepth = DEFAULT_MAX_EVALUATION_DEPTH;
     int depth = 0;
     if (OVRACommon::GetConfigWholeInt(provider, text(OVRAStr::MaxDepthKey), depth) && depth > 0)
-        m_maxEvaluationDepth = static_cast<uint32_t>(depth);
+        m_maxEvaluationDepth = std::min(static_cast<uint32_t>(depth), MAX_EVALUATION_DEPTH_LIMIT);
 
     const int aggregateCache = OVRACommon::GetConfigInt(provider, MAX_AGGREGATE_CACHE_KEY);
     m_maxAggregateCache = aggregateCache < 0 ? DEFAULT_MAX_AGGREGATE_CACHE : aggregateCache;
@@ -316,6 +321,12 @@ void OVRAQuery::ProviderValidate(BRNIDOM_Node& request, BRNIDOM_Node& response, 
 
 void OVRAQuery::ResetRequestState() {
     m_messages.clear();
+    m_namedSets.clear();
+    m_elementStack.clear();
+    m_expressionStack.clear();
+    m_calculatedMembers.clear();
+    m_runBase = 0;
+    m_evaluationDepth = 0;
     m_hasErrors = 0;
     m_hasWarnings = 0;
     m_warningCount = 0;
@@ -731,18 +742,4 @@ int OVRAQuery::DomainStackHasTag(unsigned n) const {
     for (auto it = m_domainStack.end() - n; it != m_domainStack.end(); ++it)
         if ((*it)->GetTag() != 0) return 1;
     return 0;
-}
-
-// --- evaluation entry points -------------------------------------------------------------------------------------
-
-BRNSmartPointer<OVRAResult> OVRAQuery::EvaluateResult(uint64_t, int) {
-    OVRA_INTERNAL_ERROR("OVRAQuery::EvaluateResult");
-}
-
-BRNSmartPointer<OVRASet> OVRAQuery::EvaluateSet(uint64_t, int, int) {
-    OVRA_INTERNAL_ERROR("OVRAQuery::EvaluateSet");
-}
-
-BRNSmartPointer<OVRAResult> OVRAQuery::Query(int) {
-    OVRA_INTERNAL_ERROR("OVRAQuery::Query");
 }

@@ -49,6 +49,7 @@ class OVRACalculatedMember;
 class OVRAConnection;
 class OVRAConstantExpression;
 class OVRACube;
+class OVRAEmptyResult;
 class OVRANumericResult;
 class OVRAQueryDimFlag;
 class OVRAQueryEdge;
@@ -64,6 +65,16 @@ struct OVRAQueryMessageRecord {
     I18NString category;                  //!< the category word the error document shows
     int severity = 1;                     //!< 0 for a warning, else an error
     uint32_t repeatCount = 0;             //!< identical reports folded into this one
+};
+
+//! A named set of the request: the program position of its expression and, once
+//! evaluated, its set.
+struct NamedSetRecord {
+    BRNSmartPointer<OVRASet> set;  //!< null until evaluated
+    uint64_t position = 0;         //!< where the set's expression starts
+    int32_t inEvaluation = 0;      //!< 1 while its expression runs
+    I18NString name;               //!< the set's name
+    I18NString definitionName;     //!< the name of the definition element
 };
 
 //! The query of one request: options, errors, program and evaluation context.
@@ -393,17 +404,63 @@ public:
     //! Set by the suppression of edges while their classic zero check runs, 0 after it.
     void SetZeroCheckSuppressFlags(uint32_t flags) { m_zeroCheckSuppressFlags = flags; }
 
-    // --- evaluation entry points, run by the interpreter ------------------------------------------
-    // Until the interpreter is in place each raises the internal error naming itself; they
-    // are virtual so that a stand-in for the interpreter can answer them.
+    // --- evaluation: the interpreter's entry points ---------------------------------------------
+    // Each run restores, however it ends, the heights of the element and domain stacks, the
+    // calculated members under evaluation and the depth; an error recorded while errors are
+    // buffered ends the run after the operation that recorded it.
     //! The one result the program fragment at `position` leaves in the current context;
-    //! `shortCut` non-zero when only emptiness or zero matters.
+    //! `shortCut` non-zero when only emptiness or zero matters. The connection's error result
+    //! after an error.
     virtual BRNSmartPointer<OVRAResult> EvaluateResult(uint64_t position, int shortCut);
     //! The set the program from `position` leaves (a member becomes a one-tuple set);
     //! `keepInvalid` keeps invalid members in tuples, `heuristic` sizes the value caches.
+    //! An empty set after an error.
     virtual BRNSmartPointer<OVRASet> EvaluateSet(uint64_t position, int keepInvalid, int heuristic);
-    //! The value of the current cell in the current context.
+    //! The value of the current cell in the current context: the adapter's stored value for
+    //! one member per dimension, the innermost of the context, else the dimension's default.
     virtual BRNSmartPointer<OVRAResult> Query(int shortCut);
+    //! The stored value of the cell given by one member per dimension.
+    virtual BRNSmartPointer<OVRAResult> ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>& cellDomain) = 0;
+    //! The number of nested runs going on.
+    uint32_t GetEvaluationDepth() const { return m_evaluationDepth; }
+    //! The height of the element stack.
+    size_t GetElementStackHeight() const { return m_elementStack.size(); }
+    //! The calculated members whose programs are running, innermost last.
+    const std::vector<BRNSmartPointer<OVRACalculatedMember>>& GetCalculatedMembersUnderEvaluation() const {
+        return m_calcStack;
+    }
+    //! The expression id when the instruction at `position` is a cached constant expression, else -1.
+    int IsConstantExpression(uint64_t position) const;
+    //! The context key of the expression at `position` over the domain stack into `key`: by
+    //! the flags of its constant expression, else by those recorded for the position; 0
+    //! (and no members) without flags.
+    uint32_t BuildContextKey(uint64_t position, std::vector<BRNSmartPointer<OVRAMember>>& key);
+
+    // --- results and sets made for the program ----------------------------------------------------
+    //! A new numeric result of the connection with `value` at decimal `scale`.
+    OVRANumericResult* AllocateNumericResult(int value, int scale);
+    //! A new empty result of the connection in `state`.
+    OVRAEmptyResult* AllocateEmptyResult(uint32_t state);
+    //! A new empty set of the query.
+    OVRASet* AllocateSet(int isTuple);
+    //! A set of `members`: one single-member tuple each, or with `isTuple` one tuple of all,
+    //! which must come from distinct dimensions (hierarchies), else an empty tuple value.
+    OVRASet* AllocateSet(std::vector<BRNSmartPointer<OVRAMember>>& members, int isTuple);
+    //! A new deferred set of the members of `element`.
+    OVRASet* AllocateMembersSet(BRNSmartPointer<OVRAElement> element, uint32_t flags);
+    //! 1 when no two of `members` share a dimension; else 0 after reporting the second one.
+    int CheckTupleDistinctDimMap(std::vector<BRNSmartPointer<OVRAMember>>& members);
+    //! 1 when no two of `members` share a hierarchy; else 0 after reporting the second one.
+    int CheckTupleDistinctHierMap(std::vector<BRNSmartPointer<OVRAMember>>& members);
+
+    // --- named sets -----------------------------------------------------------------------------
+    //! A copy (sharing the tuple list) of named set `index`: the request's named sets first,
+    //! then the cube's; null past the end. A request's set is evaluated when first asked
+    //! for; one defined through itself raises the depth error at once.
+    BRNSmartPointer<OVRASet> GetNamedSet(uint32_t index);
+    //! The number of the request's named sets.
+    uint32_t GetNamedSetRecordCount() const { return static_cast<uint32_t>(m_namedSets.size()); }
+
     //! Starts counting, per dimension, what the value caches meet while `set` is walked by
     //! a generate; 1 when it started, to be ended with ExpressionCacheHeuristicOff. The
     //! value caches are the evaluator's: until they exist this answers 0.
@@ -505,6 +562,11 @@ protected:
     //! recorded so far is removed, errors staying in their order. The warning count stays, so
     //! the warning limit holds for the whole query.
     void HandleWarnings(int emptyResult, int dropWarnings);
+    //! Appends a record for the named set `name` whose expression starts at `position`;
+    //! answers its index.
+    uint32_t AddNamedSetRecord(const I18NString& name, const I18NString& definitionName, uint64_t position);
+    //! Evaluates, in order, every named set of the request not evaluated yet.
+    void EvaluateNamedSet();
 
 private:
     //! Reads the request of `requestType` (the request element's name) from `request`, with
@@ -535,6 +597,40 @@ private:
     //! The key calculated members of `parent` are registered under; the internal error
     //! naming `operationName` for another kind of parent.
     uint32_t CalculatedParentKey(OVRAElement& parent, const char* operationName);
+
+    // --- the interpreter ----------------------------------------------------------------------
+    class RunScope;
+    //! Runs the program from `position` until its return.
+    void Evaluate(uint64_t position, int shortCut, int keepInvalid, int heuristic);
+    //! Runs one operation of `code` whose inline words start at `position`; answers the
+    //! position after it.
+    uint64_t Apply(uint32_t code, uint64_t position, int shortCut, int heuristic);
+    //! The inline word at `position`; past the program is the internal error.
+    uint32_t Operand(uint64_t position) const;
+    //! Appends `element`; with `constant` 0 its constant-expression record is null.
+    void Push(BRNSmartPointer<OVRAElement> element, int constant);
+    //! Removes and answers the top element; none above the run's base is the internal error.
+    BRNSmartPointer<OVRAElement> Pop();
+    //! Pops a result as an integer: missing values are 0, a scaled integer its integer
+    //! field, a double truncated; anything else is reported and 0.
+    int PopInteger();
+    //! Records the constant expression that produced the top element.
+    void PushExpression(OVRAConstantExpression* expression);
+    //! Removes and answers the top constant-expression record; null when there is none.
+    OVRAConstantExpression* PopExpression();
+    //! Runs the named set of `record` and stores its set.
+    void EvaluateNamedSetRecord(NamedSetRecord& record);
+    //! The member of the top element; another element type is the internal error.
+    BRNSmartPointer<OVRAMember> PopMember();
+    //! The set of the top element; another element type is the internal error.
+    BRNSmartPointer<OVRASet> PopSet();
+    //! The cell of the one tuple of `set` (Query with its members pushed), the null result
+    //! for none, the error result and a report for more.
+    BRNSmartPointer<OVRAResult> QueryTuple(OVRASet* set, int shortCut);
+    //! The checks of CheckTupleDistinctDimMap and CheckTupleDistinctHierMap.
+    template <typename Unit, typename Clear, typename Find, typename Add>
+    int CheckTupleDistinct(std::vector<BRNSmartPointer<OVRAMember>>& members, Unit unit, Clear clear, Find find,
+                           Add add, long code, uint32_t message, const char* operationName);
 
     OVRAConnection* m_connection;
     int32_t m_rollupConversion = 0;
@@ -599,4 +695,12 @@ private:
     OVRAQueryEdge* m_currentEdge = nullptr;
     int32_t m_rowCountsDone = 0;
     std::unique_ptr<OVRATimer> m_timer;
+    // --- the interpreter ----------------------------------------------------------------------
+    std::vector<BRNSmartPointer<OVRAElement>> m_elementStack;     //!< reused by every run
+    std::vector<OVRAConstantExpression*> m_expressionStack;       //!< what produced each element
+    std::vector<std::unique_ptr<NamedSetRecord>> m_namedSets;
+    std::vector<BRNSmartPointer<OVRAMember>> m_cellDomain;        //!< reused by every cell read
+    size_t m_runBase = 0;            //!< the element-stack height the innermost run began at
+    uint32_t m_evaluationDepth = 0;
+    int32_t m_keepInvalid = 0;       //!< the keep-invalid flag of the innermost run
 };

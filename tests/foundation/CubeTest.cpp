@@ -10,6 +10,7 @@
 #include "foundation/OVRANamedSet.h"
 #include "foundation/OVRAString.h"
 #include "support/CubeModelDoubles.h"
+#include "tuples/OVRASet.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ private:
     int* m_destroyed;
 };
 
-//! A named set that holds nothing but its name.
+//! A named set that holds nothing but its name: no members, no set.
 class NamedSetDouble : public NamedDouble<OVRANamedSet> {
 public:
     using NamedDouble::NamedDouble;
@@ -34,6 +35,9 @@ public:
     void GetText(I18NString&) override {}
     BRNSmartPointer<OVRAHierarchy> GetHierarchy() override { return nullptr; }
     BRNSmartPointer<OVRADimension> GetDimension() override { return nullptr; }
+    BRNSmartPointer<OVRASet> GetSet() override { return {}; }
+    void SetSet(BRNSmartPointer<OVRASet>) override {}
+    void GetMembers(std::vector<BRNSmartPointer<OVRAMember>>&) override {}
 };
 
 //! A macro that holds nothing but its name.

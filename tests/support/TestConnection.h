@@ -8,6 +8,7 @@
 
 #include "core/I18NString.h"
 #include "foundation/OVRAConnection.h"
+#include "foundation/OVRAResult.h"
 #include "query/OVRAQuery.h"
 
 //! A query that executes nothing: it exists to be current, collect errors and be closed.
@@ -18,6 +19,11 @@ public:
     // What a request reader does, for tests that need a query with a request.
     using OVRAQuery::ReadUserLocale;
     using OVRAQuery::SetRequest;
+
+    //! No data source: every cell is null.
+    BRNSmartPointer<OVRAResult> ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>&) override {
+        return Connection()->NullResult();
+    }
 
 protected:
     void ProviderExecute(BRNIDOM_Node&, BRNIDOM_Node&, IVKMasterDataset*& dataset) override { dataset = nullptr; }
