@@ -123,14 +123,16 @@ BRNSmartPointer<OVRAResult> OVRAQuery::EvaluateResult(uint64_t position, int sho
     Evaluate(position, shortCut, 0, 0);
     if (m_elementStack.size() < height) OVRA_INTERNAL_ERROR("OVRAQuery::EvaluateResult: the stack fell");
     if (m_hasErrors) {
-        m_elementStack.resize(height);
-        m_expressionStack.resize(std::min(m_expressionStack.size(), height));
+        DropElements(height);
         return m_connection->ErrorResult();
     }
-    if (m_elementStack.size() != height + 1)
+    if (m_elementStack.size() != height + 1) {
+        DropElements(height);
         OVRA_INTERNAL_ERROR("OVRAQuery::EvaluateResult: not exactly one element left");
+    }
     BRNSmartPointer<OVRAElement> element = Pop();
-    if (!element->ResultPtr()) OVRA_INTERNAL_ERROR("OVRAQuery::EvaluateResult: the element left is no result");
+    if (element->GetType() != RESULT_ELEMENT)
+        OVRA_INTERNAL_ERROR("OVRAQuery::EvaluateResult: the element left is no result");
     return BRNSmartPointer<OVRAResult>(element->ResultPtr());
 }
 
@@ -139,16 +141,17 @@ BRNSmartPointer<OVRASet> OVRAQuery::EvaluateSet(uint64_t position, int keepInval
     Evaluate(position, 0, keepInvalid, heuristic);
     if (m_elementStack.size() < height) OVRA_INTERNAL_ERROR("OVRAQuery::EvaluateSet: the stack fell");
     if (m_hasErrors) {
-        m_elementStack.resize(height);
-        m_expressionStack.resize(std::min(m_expressionStack.size(), height));
+        DropElements(height);
         return BRNSmartPointer<OVRASet>(AllocateSet(0));
     }
-    if (m_elementStack.size() != height + 1)
+    if (m_elementStack.size() != height + 1) {
+        DropElements(height);
         OVRA_INTERNAL_ERROR("OVRAQuery::EvaluateSet: not exactly one element left");
+    }
     BRNSmartPointer<OVRAElement> element = Pop();
-    if (OVRASet* set = element->SetPtr()) return BRNSmartPointer<OVRASet>(set);
-    if (OVRAMember* member = element->MemberPtr()) {
-        std::vector<BRNSmartPointer<OVRAMember>> members{BRNSmartPointer<OVRAMember>(member)};
+    if (element->GetType() == SET_ELEMENT) return BRNSmartPointer<OVRASet>(element->SetPtr());
+    if (element->GetType() == MEMBER_ELEMENT) {
+        std::vector<BRNSmartPointer<OVRAMember>> members{BRNSmartPointer<OVRAMember>(element->MemberPtr())};
         return BRNSmartPointer<OVRASet>(BRN_GUARDED(new OVRASet(this, std::move(members), 1)));
     }
     OVRA_INTERNAL_ERROR("OVRAQuery::EvaluateSet: the element left is neither a set nor a member");
@@ -174,6 +177,10 @@ void OVRAQuery::PushExpression(OVRAConstantExpression* expression) {
     BRN_GUARDED(m_expressionStack.push_back(expression));
 }
 
+void OVRAQuery::DropElements(size_t height) {
+    while (m_elementStack.size() > height) Pop();
+}
+
 OVRAConstantExpression* OVRAQuery::PopExpression() {
     if (m_expressionStack.empty()) return nullptr;
     OVRAConstantExpression* top = m_expressionStack.back();
@@ -183,22 +190,20 @@ OVRAConstantExpression* OVRAQuery::PopExpression() {
 
 BRNSmartPointer<OVRAMember> OVRAQuery::PopMember() {
     BRNSmartPointer<OVRAElement> element = Pop();
-    OVRAMember* member = element->MemberPtr();
-    if (!member) OVRA_INTERNAL_ERROR("OVRAQuery::Evaluate: a member was expected");
-    return BRNSmartPointer<OVRAMember>(member);
+    if (element->GetType() != MEMBER_ELEMENT) OVRA_INTERNAL_ERROR("OVRAQuery::Evaluate: a member was expected");
+    return BRNSmartPointer<OVRAMember>(element->MemberPtr());
 }
 
 BRNSmartPointer<OVRASet> OVRAQuery::PopSet() {
     BRNSmartPointer<OVRAElement> element = Pop();
-    OVRASet* set = element->SetPtr();
-    if (!set) OVRA_INTERNAL_ERROR("OVRAQuery::Evaluate: a set was expected");
-    return BRNSmartPointer<OVRASet>(set);
+    if (element->GetType() != SET_ELEMENT) OVRA_INTERNAL_ERROR("OVRAQuery::Evaluate: a set was expected");
+    return BRNSmartPointer<OVRASet>(element->SetPtr());
 }
 
 int OVRAQuery::PopInteger() {
     BRNSmartPointer<OVRAElement> element = Pop();
+    if (element->GetType() != RESULT_ELEMENT) OVRA_INTERNAL_ERROR("OVRAQuery::PopInteger: a result was expected");
     OVRAResult* result = element->ResultPtr();
-    if (!result) OVRA_INTERNAL_ERROR("OVRAQuery::PopInteger: a result was expected");
     if (result->IsMissing()) return 0;
     if (result->GetState() == RESULT_OK) {
         if (result->GetResultType() == BRNDB_SCALED_INTEGER) {
@@ -295,10 +300,9 @@ uint64_t OVRAQuery::Apply(uint32_t code, uint64_t position, int shortCut, int he
         case OP_datetime: {
             BRNSmartPointer<OVRAElement> element = GetQueryElement(Operand(position));
             if (!element) OVRA_INTERNAL_ERROR("OVRAQuery::Evaluate: no query element at the index");
-            if (code == OP_memberElement && m_invalidMemberAsNull) {
-                OVRAMember* member = element->MemberPtr();
-                if (member && !member->IsValid()) m_invalidMemberSeen = 1;
-            }
+            if (code == OP_memberElement && m_invalidMemberAsNull && element->GetType() == MEMBER_ELEMENT &&
+                !element->MemberPtr()->IsValid())
+                m_invalidMemberSeen = 1;
             Push(std::move(element), 0);
             return position + 1;
         }

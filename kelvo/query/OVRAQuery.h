@@ -614,6 +614,8 @@ private:
     //! Pops a result as an integer: missing values are 0, a scaled integer its integer
     //! field, a double truncated; anything else is reported and 0.
     int PopInteger();
+    //! Pops what lies above `height` on the element stack.
+    void DropElements(size_t height);
     //! Records the constant expression that produced the top element.
     void PushExpression(OVRAConstantExpression* expression);
     //! Removes and answers the top constant-expression record; null when there is none.

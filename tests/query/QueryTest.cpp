@@ -113,6 +113,8 @@ TEST_F(Query, ConfigurationIsReadWhenTheQueryIsMade) {
         {"a depth with an exponent", Parameters{{depth, "1e9"}}, {60000000, 3, 500, 30, 10, 0, 0}},
         {"a depth with decimals", Parameters{{depth, "30.9"}}, {60000000, 3, 500, 30, 10, 0, 0}},
         {"a depth between blanks", Parameters{{depth, " 31 "}}, {60000000, 3, 500, 31, 10, 0, 0}},
+        {"the greatest depth allowed", Parameters{{depth, "256"}}, {60000000, 3, 500, 256, 10, 0, 0}},
+        {"a depth beyond the stack's room", Parameters{{depth, "100000"}}, {60000000, 3, 500, 256, 10, 0, 0}},
         {"booleans other than the true word", Parameters{{dump, "TRUE"}, {"ConvertUnknownRollupsToSum", "1"}},
          {60000000, 3, 500, 30, 10, 0, 0}},
     };
@@ -306,14 +308,15 @@ TEST_F(Query, DomainStackHasTagLooksAtTheTopMembersOnly) {
 // --- evaluation entry points ------------------------------------------------------------------------------------
 
 // (EvaluateSet answers a set, which nothing can hold before sets exist.)
-TEST_F(Query, EvaluationEntryPointsRaiseTheInternalErrorUnlessAStandInAnswersThem) {
+TEST_F(Query, EvaluationEntryPointsRefuseWhatTheyCannotRunUnlessAStandInAnswersThem) {
     auto query = makeQuery(connection);
     const struct {
         const char* operation;
         std::function<void(OVRAQuery&)> call;
     } cases[] = {
-        {"OVRAQuery::EvaluateResult", [](OVRAQuery& q) { q.EvaluateResult(1, 0); }},
-        {"OVRAQuery::Query", [](OVRAQuery& q) { q.Query(0); }},
+        // A fresh program holds word 0 alone; a query without a cube has no cells.
+        {"OVRAQuery::Evaluate: past the end of the program", [](OVRAQuery& q) { q.EvaluateResult(1, 0); }},
+        {"OVRAQuery::GetDimensionList", [](OVRAQuery& q) { q.Query(0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
