@@ -14,7 +14,6 @@
 #include "eval/OVRAConstantExpression.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAMessages.h"
-#include "foundation/OVRANamedSet.h"
 #include "foundation/OVRAResult.h"
 #include "foundation/OVRAStringIds.h"
 #include "memory/MemBuilder.h"
@@ -53,21 +52,6 @@ public:
     std::function<void(InterpreterQuery&)> onCell;
     int cells = 0;
     int byHierarchies = 0;
-};
-
-//! A cube named set of the members it is given.
-class ListedNamedSet : public OVRANamedSet {
-public:
-    ListedNamedSet(const char* name, Members members) : m_name(name), m_members(std::move(members)) {}
-    const I18NString& GetName() override { return m_name; }
-    BRNSmartPointer<OVRASet> GetSet() override { return m_set; }
-    void SetSet(BRNSmartPointer<OVRASet> set) override { m_set = std::move(set); }
-    void GetMembers(Members& members) override { members.insert(members.end(), m_members.begin(), m_members.end()); }
-
-private:
-    I18NString m_name;
-    Members m_members;
-    BRNSmartPointer<OVRASet> m_set;
 };
 
 class Interpreter : public connectedtest::ConnectedModelTest {
@@ -487,7 +471,7 @@ TEST_F(Interpreter, NamedSetsAreEvaluatedOnceAndAnsweredAsCopies) {
     query.EvaluateNamedSet();
     query.EvaluateNamedSet();
     EXPECT_EQ(query.cells, 2);
-    cube->GetNamedSetList().push_back(new ListedNamedSet("Cube", {c, a}));
+    build.AddNamedSet("Cube", products, "", "", {c, a});
 
     EXPECT_EQ(Tuples(query.GetNamedSet(0)), (std::vector<OVRAMember*>{a}));
     EXPECT_EQ(Tuples(query.GetNamedSet(1)), (std::vector<OVRAMember*>{b}));
