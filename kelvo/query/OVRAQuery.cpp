@@ -324,7 +324,6 @@ void OVRAQuery::ResetRequestState() {
     m_namedSets.clear();
     m_elementStack.clear();
     m_expressionStack.clear();
-    m_calculatedMembers.clear();
     m_runBase = 0;
     m_evaluationDepth = 0;
     m_hasErrors = 0;
