@@ -63,7 +63,7 @@ MemConnection& Model() {
                           2024, 1);
         MemDimension* product = build.AddDimension("Product");
         MemHierarchy* products = build.AddHierarchy(product, "Products");
-        MemMember* all = build.AddMember(build.AddLevel(products, "All"), "All");
+        MemMember* all = build.AddMember(build.AddLevel(products, "All"), "All Products");
         MemLevel* family = build.AddLevel(products, "Family");
         MemMember* drinks = build.AddMember(family, "Drinks", all);
         build.AddMember(family, "Food", all);
