@@ -214,6 +214,8 @@ public:
     //! without a prefix matches the name after any prefix, so documents with and without
     //! prefixes read alike. (findFirstElement and findChildElement compare exactly.)
     static bool matchesName(const BRNIDOM_Node& node, const I18NString& name);
+    //! Whether `name` can name an element or an attribute of an XML 1.0 document.
+    static bool isXmlName(const I18NString& name);
     //! The first element of that name at or below `node` in document order; null if none.
     static BRNIDOM_Element findFirstElement(const BRNIDOM_Node& node, const I18NString& name);
     //! The first direct child element of that name; null if none.

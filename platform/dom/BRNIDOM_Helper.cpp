@@ -11,6 +11,7 @@
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/XMLFormatter.hpp>
+#include <xercesc/util/XMLChar.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
@@ -55,6 +56,10 @@ bool BRNIDOM_Helper::matchesName(const BRNIDOM_Node& node, const I18NString& nam
     const int32_t colon = qualified.find(u':');
     if (colon == I18NString::NPOS) return qualified == name;
     return qualified.units().compare(static_cast<size_t>(colon) + 1, std::u16string::npos, name.units()) == 0;
+}
+
+bool BRNIDOM_Helper::isXmlName(const I18NString& name) {
+    return !name.empty() && XMLChar1_0::isValidName(units(name), name.units().size());
 }
 
 BRNIDOM_Element BRNIDOM_Helper::findElement(const BRNIDOM_Node& node, unsigned maxDepth,

@@ -68,6 +68,8 @@ void HXWMetadataRequest::Read(const BRNIDOM_Node& request, HXWMetadataQuery& que
         if (name == PROPERTY_ELEMENT) {
             const I18NString property = element.getAttribute(NAME_ATTR);
             if (property.empty()) Malformed("a property has no name");
+            // Answers write requested names as attribute names.
+            if (!BRNIDOM_Helper::isXmlName(property)) Malformed("a property name is not an XML name");
             properties.push_back(property);
         } else if (name == CONSTRAINT_ELEMENT) {
             const I18NString constraint = element.getAttribute(NAME_ATTR);

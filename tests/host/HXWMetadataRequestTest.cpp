@@ -77,6 +77,8 @@ TEST(HXWMetadataRequestTest, MalformedRequestsAreRefusedAndChangeNothing) {
         "<MetadataRequest type=\"Cube\" refresh=\"1\"/>",
         "<MetadataRequest type=\"Cube\"><Property/></MetadataRequest>",
         "<MetadataRequest type=\"Cube\"><Property name=\"\"/></MetadataRequest>",
+        "<MetadataRequest type=\"Cube\"><Property name=\"memberN#ame\"/></MetadataRequest>",
+        "<MetadataRequest type=\"Cube\"><Property name=\"1st\"/></MetadataRequest>",
         "<MetadataRequest type=\"Cube\"><Constraint value=\"v\"/></MetadataRequest>",
         "<MetadataRequest type=\"Cube\"><Constraint name=\"n\"/></MetadataRequest>",
         "<MetadataRequest type=\"Cube\"><Constraint name=\"n\" value=\"1\"/><Constraint name=\"n\" value=\"2\"/>"
