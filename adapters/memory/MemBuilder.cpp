@@ -247,6 +247,13 @@ void MemBuilder::SetMeasureUnit(MemMember* measure, const I18NString& unit) {
         ->SetUnitOfMeasure(m_connection->AddString(unit));
 }
 
+void MemBuilder::SetMeasureScope(MemMember* measure, MemLevel* level) {
+    static constexpr const char* OPERATION = "MemBuilder::SetMeasureScope: not a measure and a level of this cube";
+    MemMeasure* own = MeasureOf(measure, OPERATION);
+    RequireOwn(DimensionOf(level), OPERATION);
+    own->SetLevelScope(BRNSmartPointer<OVRALevel>(level));
+}
+
 MemMeasure* MemBuilder::MeasureOf(MemMember* member, const char* operationName) const {
     RequireOwn(DimensionOf(member), operationName);
     auto* measure = static_cast<MemMeasure*>(member->GetMeasure());

@@ -106,6 +106,10 @@ public:
     void SetMeasureCurrency(MemMember* measure, const I18NString& code);
     //! Gives the measure of the measure member `measure` its unit of measure.
     void SetMeasureUnit(MemMember* measure, const I18NString& unit);
+    //! Declares that the measure of the measure member `measure` applies to the dimension of
+    //! `level` at `level` (a level of this cube); a measure applies to no dimension it has
+    //! no level for.
+    void SetMeasureScope(MemMember* measure, MemLevel* level);
     //! Stores `value` in the cell given by one member of each dimension of the cube, in any
     //! order, replacing what was stored there.
     void SetCell(const std::vector<MemMember*>& members, const MemValue& value);

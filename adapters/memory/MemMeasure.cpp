@@ -1,6 +1,7 @@
 // The in-memory measure: its texts are its member's.
 #include "memory/MemMeasure.h"
 
+#include "foundation/OVRADimension.h"
 #include "foundation/OVRALevel.h"
 #include "memory/MemMember.h"
 
@@ -28,4 +29,19 @@ int MemMeasure::GetDescription(OVRAString& out) {
 
 BRNSmartPointer<OVRALevel> MemMeasure::LevelScope() {
     return {};
+}
+
+BRNSmartPointer<OVRALevel> MemMeasure::LevelScope(const BRNSmartPointer<OVRADimension>& dimension) {
+    for (const BRNSmartPointer<OVRALevel>& level : m_scopes)
+        if (level->Dimension().get() == dimension.get()) return level;
+    return {};
+}
+
+void MemMeasure::SetLevelScope(const BRNSmartPointer<OVRALevel>& level) {
+    for (BRNSmartPointer<OVRALevel>& kept : m_scopes)
+        if (kept->Dimension().get() == level->Dimension().get()) {
+            kept = level;
+            return;
+        }
+    m_scopes.push_back(level);
 }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "core/BRNSmartPointer.h"
 #include "core/I18NString.h"
 #include "foundation/OVRAMeasure.h"
 
@@ -29,6 +31,11 @@ public:
     int GetDescription(OVRAString& out) override;
     //! Empty: a stored value may sit at any level.
     BRNSmartPointer<OVRALevel> LevelScope() override;
+    //! The level the builder declared for `dimension`; null when it declared none.
+    BRNSmartPointer<OVRALevel> LevelScope(const BRNSmartPointer<OVRADimension>& dimension) override;
+    //! Declares that the measure applies to the dimension of `level` at `level`, in place of
+    //! any level declared for that dimension before.
+    void SetLevelScope(const BRNSmartPointer<OVRALevel>& level);
     //! Non-zero once the builder made the measure a currency amount.
     int IsCurrency() override { return m_currency; }
 
@@ -44,4 +51,5 @@ public:
 private:
     MemMember* m_member;  //!< not owned
     int m_currency = 0;
+    std::vector<BRNSmartPointer<OVRALevel>> m_scopes;  //!< at most one level per dimension
 };

@@ -56,8 +56,10 @@ BRNSmartPointer<OVRAElement> OVRAMetadataQuery::ParseConstraint(uint32_t word, u
     return element;
 }
 
-OVRAMetadataQuery::ResolvedConstraints OVRAMetadataQuery::ResolveConstraints(ResolveStep_e last) {
+OVRAMetadataQuery::ResolvedConstraints OVRAMetadataQuery::ResolveConstraints(ResolveStep_e last,
+                                                                          ConstraintRules_e rules) {
     static constexpr const char* OPERATION = "OVRAMetadataQuery::ResolveConstraints";
+    const bool measures = rules == MEASURE_RULES;
     ResolvedConstraints resolved;
     bool present = false;
     I18NString text;
@@ -66,7 +68,10 @@ OVRAMetadataQuery::ResolvedConstraints OVRAMetadataQuery::ResolveConstraints(Res
         OfType(ParseConstraint(OVRAStr::DimensionUniqueNameAttr, DIMENSION_MASK, present, text), DIMENSION_ELEMENT);
     if (present) {
         if (found) resolved.dimension = found->DimensionPtr();
+        if (measures && !(resolved.dimension && resolved.dimension->IsMeasure())) ConstraintError(OPERATION);
         resolved.element = found;
+    } else if (measures) {
+        resolved.dimension = m_connection->Cube()->GetMeasureDimension();
     }
     if (last < RESOLVE_HIERARCHY) return resolved;
 
@@ -77,9 +82,16 @@ OVRAMetadataQuery::ResolvedConstraints OVRAMetadataQuery::ResolveConstraints(Res
         if (resolved.hierarchy && Differ(resolved.hierarchy->Dimension(), resolved.dimension))
             ConstraintError(OPERATION);
         resolved.element = found;
+    } else if (measures && resolved.dimension) {
+        resolved.hierarchy = resolved.dimension->DefaultHierarchy();
     }
     if (last < RESOLVE_LEVEL) return resolved;
 
+    // The measures of a parent-child hierarchy are not listed by level.
+    text.clear();
+    if (measures && resolved.hierarchy && resolved.hierarchy->IsParentChild() &&
+        VOSKUtils::GetConstraint(GetConstraints(), Text(OVRAStr::LevelUniqueNameAttr), text))
+        ConstraintError(OPERATION);
     found = OfType(ParseConstraint(OVRAStr::LevelUniqueNameAttr, LEVEL_MASK, present, text), LEVEL_ELEMENT);
     if (present) {
         if (found) resolved.level = found->LevelPtr();
@@ -100,12 +112,13 @@ OVRAMetadataQuery::ResolvedConstraints OVRAMetadataQuery::ResolveConstraints(Res
     }
     if (last < RESOLVE_MEMBER) return resolved;
 
-    found = OfType(ParseConstraint(OVRAStr::MemberUniqueNameAttr, MEMBER_MASK, present, text), MEMBER_ELEMENT);
+    const uint32_t memberWord = measures ? OVRAStr::MeasureUniqueNameAttr : OVRAStr::MemberUniqueNameAttr;
+    found = OfType(ParseConstraint(memberWord, MEMBER_MASK, present, text), MEMBER_ELEMENT);
     if (present) {
         if (found) resolved.member = found->MemberPtr();
         if (resolved.member && (Differ(resolved.member->Dimension(), resolved.dimension) ||
                                 Differ(resolved.member->Hierarchy(), resolved.hierarchy) ||
-                                Differ(resolved.member->Level(), resolved.level)))
+                                (!measures && Differ(resolved.member->Level(), resolved.level))))
             ConstraintError(OPERATION);
         resolved.element = found;
     }

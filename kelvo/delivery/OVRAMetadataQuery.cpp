@@ -131,15 +131,6 @@ void OVRAMetadataQuery::ProviderExecute(BRNIDOM_Node& request, BRNIDOM_Node& res
     if (m_dumpSwitch) VOSKUtils::WriteNodeToFile(DocumentOf(parent), RESPONSE_DUMP_TAG, dumpNumber);
 }
 
-// --- answers that later work fills in ------------------------------------------------------------
-
-void OVRAMetadataQuery::GetMeasureMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
-                                           const I18NString&) {}
-void OVRAMetadataQuery::GetMeasureScope(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
-                                        const I18NString&) {}
-void OVRAMetadataQuery::GetAttributeMetadata(BRNIDOM_Node&, BRNIDOM_Node&, const I18NString&, const I18NString&,
-                                             const I18NString&) {}
-
 // --- auxiliary operations ----------------------------------------------------------------------
 
 int OVRAMetadataQuery::RequestHasHiddenProperty() {

@@ -7,8 +7,8 @@
 //
 // This holds the frame every answer shares (dispatch, paging, rows and attributes, the
 // cube lookup, other captions, data-type words, the hidden-object switch, the debug
-// dumps) and the catalog, schema and cube answers. The other answers are virtual and
-// write nothing here; an adapter may derive and replace any answer or hook.
+// dumps) and the catalog, schema and cube answers. The other answers live in files of
+// their own; every answer is virtual, and an adapter may derive and replace any answer or hook.
 //
 // A metadata query belongs to one connection and is used by one thread at a time. While
 // it is the connection's current metadata query the connection's run locale follows the
@@ -192,9 +192,14 @@ protected:
         BRNSmartPointer<OVRAMember> member;
         BRNSmartPointer<OVRAElement> element;  //!< what the last present step gave; empty with none present
     };
+    //! The rules ResolveConstraints follows. Under the measure rules the measure dimension
+    //! and its default hierarchy stand in for absent dimension and hierarchy constraints, a
+    //! named dimension must be the measure dimension, a level of a parent-child hierarchy is
+    //! refused, and the member comes from the measure constraint with no level check.
+    enum ConstraintRules_e { ELEMENT_RULES, MEASURE_RULES };
     //! Resolves the constraints of the steps up to `last` and checks them against each other;
     //! a contradiction, or a level number without a hierarchy, raises -5050057.
-    ResolvedConstraints ResolveConstraints(ResolveStep_e last);
+    ResolvedConstraints ResolveConstraints(ResolveStep_e last, ConstraintRules_e rules = ELEMENT_RULES);
     //! The element the constraint `word` names among the kinds of `kindMask`; `present` says
     //! whether the request holds the constraint, `text` receives its value.
     BRNSmartPointer<OVRAElement> ParseConstraint(uint32_t word, uint32_t kindMask, bool& present, I18NString& text);
@@ -243,6 +248,16 @@ private:
     void AppendKeptOutCodeRows(BRNIDOM_Node& parent, const KeptOutChildren& keptOut);
     //! Appends the name/value pairs of `member` to its row.
     void AppendAttributePairs(BRNIDOM_Element& row, const BRNSmartPointer<OVRAMember>& member);
+
+    //! Writes one value of a measure row.
+    void MeasureValue(OVRAMeasure& measure, uint32_t word, OVRAString& value);
+    //! Fills the kept property and level lists of an attribute answer, in step, with the
+    //! properties of what `element` names (everything when it is empty), narrowed to
+    //! `property` on levels when it is not null.
+    void CollectProperties(const BRNSmartPointer<OVRAElement>& element, OVRAProperty* property);
+    //! Writes one value of an attribute row that needs only the property and its level.
+    void PropertyValue(OVRAProperty& property, const BRNSmartPointer<OVRALevel>& level, uint32_t word,
+                       OVRAString& value);
 
     //! Loads `cube` (Load, then PostLoad) when its loaded flag is clear.
     static void LoadCube(OVRACube& cube);

@@ -6,6 +6,7 @@
 #include "formatting/OVRAMeasureFormatParser.h"
 #include "foundation/OVRACalculatedMember.h"
 #include "foundation/OVRAConnection.h"
+#include "foundation/OVRADimension.h"
 #include "foundation/OVRAHierarchy.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRALevel.h"
@@ -38,6 +39,12 @@ uint32_t OVRAMeasure::GetUnitOfMeasureId() { return m_unitOfMeasureId; }
 int OVRAMeasure::IsCalculated() { return m_calculated; }
 
 int OVRAMeasure::GetBooleanAttribute() { return 0; }
+
+BRNSmartPointer<OVRALevel> OVRAMeasure::LevelScope(const BRNSmartPointer<OVRADimension>& dimension) {
+    BRNSmartPointer<OVRALevel> level = LevelScope();
+    if (level && dimension && level->Dimension().get() == dimension.get()) return level;
+    return {};
+}
 
 BRNDBDatatype OVRAMeasure::GetDataType() { return BRNDB_DOUBLE; }
 

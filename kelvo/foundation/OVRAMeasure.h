@@ -18,6 +18,7 @@
 
 class OVRACalculatedMember;
 class OVRAConnection;
+class OVRADimension;
 class OVRALevel;
 class OVRAString;
 
@@ -89,6 +90,9 @@ public:
     virtual int GetDescription(OVRAString& out) = 0;
     //! The level whose members the measure's values are defined for; the toolkit only passes it on.
     virtual BRNSmartPointer<OVRALevel> LevelScope() = 0;
+    //! The level of `dimension` to which the measure applies; null when it does not apply.
+    //! Here LevelScope() when that level belongs to `dimension`.
+    virtual BRNSmartPointer<OVRALevel> LevelScope(const BRNSmartPointer<OVRADimension>& dimension);
 
     // --- the format string and its property set ----------------------------------------------------
     //! Keeps the format string and its language; the property set changes only at the next
@@ -149,6 +153,7 @@ public:
     int GetDescription(OVRAString& out) override;
     //! The null level of the member's hierarchy: a calculated measure belongs to no level.
     BRNSmartPointer<OVRALevel> LevelScope() override;
+    using OVRAMeasure::LevelScope;
 
 private:
     //! The member, or the internal error naming `operationName` when there is none.

@@ -1,0 +1,246 @@
+// The measure, measure-scope and attribute answers: which measures each constraint selects
+// (or the constraint error), the rows of measures with every word and the rollup table,
+// kept lists paged or rebuilt, the measure-scope pairs, skips and lowest-level rule, and the
+// attribute answer over levels, dimensions and a parent-child hierarchy with its default
+// properties.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "delivery/MetadataCubeFixture.h"
+#include "delivery/OVRAMetadataQuery.h"
+#include "foundation/OVRAMeasure.h"
+#include "foundation/OVRAMessages.h"
+#include "foundation/OVRAString.h"
+#include "support/RaisedError.h"
+
+using namespace metadatatest;
+
+namespace {
+
+using Constraints = std::vector<std::pair<std::string, std::string>>;
+using Names = std::vector<std::string>;
+
+const std::string D = word(OVRAStr::DimensionUniqueNameAttr), H = word(OVRAStr::HierarchyUniqueNameAttr),
+                  L = word(OVRAStr::LevelUniqueNameAttr), N = word(OVRAStr::LevelNumberAttr),
+                  M = word(OVRAStr::MeasureUniqueNameAttr), T = word(OVRAStr::TreeOperatorConstraint),
+                  NAME = word(OVRAStr::MeasureNameAttr);
+
+//! A measure with every value the measure row shows set apart from the base's.
+class FlaggedMeasure : public OVRAMeasure {
+public:
+    FlaggedMeasure(int32_t rollup, int32_t timeRollup) : OVRAMeasure(rollup, timeRollup, 7, 0xffffffffu, 0, 0) {}
+    void GetUniqueName(I18NString& out) override { out = "[Measures].[Flagged]"; }
+    void GetName(I18NString& out) override { out = "Flagged"; }
+    int GetCaption(OVRAString& out) override {
+        out = "Flagged caption";
+        return 1;
+    }
+    int GetDescription(OVRAString& out) override {
+        out = "Flagged text";
+        return 1;
+    }
+    BRNSmartPointer<OVRALevel> LevelScope() override { return {}; }
+    int GetBooleanAttribute() override { return 1; }
+    BRNDBDatatype GetDataType() override { return BRNDB_STRING; }
+};
+
+//! A metadata query whose measure answer rebuilds its lists at every call.
+class UpdatingQuery : public OVRAMetadataQuery {
+public:
+    using OVRAMetadataQuery::OVRAMetadataQuery;
+    int SupportMemberMetadataUpdate() override { return 1; }
+};
+
+class MetadataMeasuresTest : public MetadataCubeTest {
+protected:
+    MetadataMeasuresTest() {
+        MemBuilder build(cube);
+        sales = build.AddMeasure("Sales", static_cast<RollupType_e>(7), static_cast<RollupType_e>(15));
+        build.SetMeasureCurrency(sales, "EUR");
+        cost = build.AddMeasure("Cost", static_cast<RollupType_e>(12), static_cast<RollupType_e>(0));
+    }
+
+    static Request Ask(uint32_t type, const Constraints& constraints, std::vector<std::string> properties = {NAME}) {
+        Request request;
+        request.type = type;
+        request.properties = std::move(properties);
+        request.constraints = constraints;
+        return request;
+    }
+
+    MemMember *sales = nullptr, *cost = nullptr;
+};
+
+TEST_F(MetadataMeasuresTest, ConstraintsSelectMeasures) {
+    const std::string units = "[Measures].[Measures].[Units]", salesName = "[Measures].[Measures].[Sales]";
+    struct Case {
+        Constraints constraints;
+        std::optional<Names> rows;  //!< none: -5050057
+    };
+    const Names every = {"Units", "Sales", "Cost"};
+    const std::vector<Case> table = {
+        {{}, every},
+        {{{D, "[Measures]"}}, every},
+        {{{D, "[Product]"}}, std::nullopt},
+        {{{D, "[Nowhere]"}}, std::nullopt},
+        {{{H, "[Measures].[Measures]"}}, every},
+        {{{H, "[Product].[Products]"}}, std::nullopt},
+        {{{L, "[Measures].[Measures].[Measures]"}}, every},
+        {{{L, "[Product].[Products].[Item]"}}, std::nullopt},
+        {{{N, "0"}}, every},
+        {{{M, salesName}}, Names{"Sales"}},
+        {{{M, salesName}, {T, "8"}}, Names{"Sales"}},
+        {{{M, salesName}, {T, "2"}}, Names{"Units", "Cost"}},
+        {{{M, salesName}, {T, "1"}}, Names{}},
+        {{{M, units}, {T, "10"}}, Names{"Units", "Sales", "Cost"}},
+        {{{M, "[Product].[Products].[All Products]"}}, std::nullopt},
+        {{{H, "[Measures].[Measures]"}, {M, "[Nowhere]"}}, every},
+        {{{T, "1"}}, std::nullopt},
+        {{{M, "[Nowhere]"}, {T, "2"}}, std::nullopt},
+    };
+    for (size_t i = 0; i < table.size(); ++i) {
+        Names rows;
+        const Raised raised = RaisedBy([&] { rows = Run(Ask(OVRAStr::MeasureRequest, table[i].constraints)); });
+        if (table[i].rows) {
+            EXPECT_EQ(raised.code, 0) << "case " << i;
+            EXPECT_EQ(rows, *table[i].rows) << "case " << i;
+        } else {
+            EXPECT_EQ(raised.code, OVRAMsg::METADATA_CONSTRAINTS_CODE) << "case " << i;
+            EXPECT_EQ(raised.message, OVRAMsg::MetadataConstraintsMsg) << "case " << i;
+        }
+    }
+}
+
+TEST_F(MetadataMeasuresTest, RowsCarryEveryWord) {
+    cube->AddMeasure(new FlaggedMeasure(3, 99));
+    const std::vector<uint32_t> ids = {
+        OVRAStr::MeasureUniqueNameAttr, OVRAStr::MeasureNameAttr,     OVRAStr::CaptionAttr,
+        OVRAStr::RollupAttr,            OVRAStr::TimeRollupAttr,      OVRAStr::DataTypeAttr,
+        OVRAStr::MeasureNumberAttrA,    OVRAStr::MeasureNumberAttrB,  OVRAStr::DescriptionAttr,
+        OVRAStr::CurrencyMeasureAttr,   OVRAStr::CurrencyCodeAttr,    OVRAStr::EmptyValueAttr,
+        OVRAStr::MeasureFlagAttr,       OVRAStr::ScopeReservedAttr};
+    std::vector<std::string> properties;
+    for (uint32_t id : ids) properties.push_back(word(id));
+    const std::string f = word(OVRAStr::FalseWord), dbl = word(OVRAStr::FloatTypeWord);
+    const Names expected = {
+        "[Measures].[Measures].[Units]|Units|Units|" + word(OVRAStr::RollupWord1) + "|" + word(OVRAStr::RollupWord1) +
+            "|" + dbl + "|0|0|||||" + f + "|-",
+        "[Measures].[Measures].[Sales]|Sales|Sales|" + word(OVRAStr::RollupWord6) + "|" + word(OVRAStr::RollupWord0) +
+            "|" + dbl + "|0|0||" + word(OVRAStr::CurrencyCodeAttr) + "|EUR||" + f + "|-",
+        "[Measures].[Measures].[Cost]|Cost|Cost|" + word(OVRAStr::RollupWord12) + "|" + word(OVRAStr::RollupWord0) +
+            "|" + dbl + "|0|0|||||" + f + "|-",
+        "[Measures].[Flagged]|Flagged|Flagged caption|" + word(OVRAStr::RollupWord3) + "|" +
+            word(OVRAStr::RollupWord0) + "|" + word(OVRAStr::TextTypeWord) + "|7|-1|Flagged text||||" +
+            word(OVRAStr::TrueWord) + "|-",
+    };
+    EXPECT_EQ(Run(Ask(OVRAStr::MeasureRequest, {}, properties)), expected);
+}
+
+TEST_F(MetadataMeasuresTest, RollupWordsCoverEveryValue) {
+    const uint32_t words[] = {OVRAStr::RollupWord0,  OVRAStr::RollupWord1,  OVRAStr::RollupWord2,
+                              OVRAStr::RollupWord3,  OVRAStr::RollupWord4,  OVRAStr::RollupWord5,
+                              OVRAStr::RollupWord6,  OVRAStr::RollupWord6,  OVRAStr::RollupWord8,
+                              OVRAStr::RollupWord0,  OVRAStr::RollupWord10, OVRAStr::RollupWord11,
+                              OVRAStr::RollupWord12, OVRAStr::RollupWord13, OVRAStr::RollupWord14,
+                              OVRAStr::RollupWord0};
+    Names expected = {"Units|" + word(OVRAStr::RollupWord1), "Sales|" + word(OVRAStr::RollupWord6),
+                      "Cost|" + word(OVRAStr::RollupWord12)};
+    for (int32_t value = 0; value <= 15; ++value) {
+        cube->AddMeasure(new FlaggedMeasure(value, 0));
+        expected.push_back("Flagged|" + word(words[value]));
+    }
+    cube->AddMeasure(new FlaggedMeasure(-1, 0));
+    expected.push_back("Flagged|" + word(OVRAStr::RollupWord0));
+    EXPECT_EQ(Run(Ask(OVRAStr::MeasureRequest, {}, {NAME, word(OVRAStr::RollupAttr)})), expected);
+}
+
+TEST_F(MetadataMeasuresTest, KeptListIsPagedUnlessTheQueryRebuildsIt) {
+    const std::string salesName = "[Measures].[Measures].[Sales]";
+    Request first = Ask(OVRAStr::MeasureRequest, {{M, salesName}});
+    EXPECT_EQ(Run(first), Names{"Sales"});
+    Request later = Ask(OVRAStr::MeasureRequest, {});
+    later.refresh = false;
+    EXPECT_EQ(Run(later), Names{"Sales"}) << "no refresh: the kept list";
+
+    UpdatingQuery updating(&static_cast<HXWConnection&>(connection));
+    EXPECT_EQ(RunOn(updating, first), Names{"Sales"});
+    EXPECT_EQ(RunOn(updating, later), (Names{"Units", "Sales", "Cost"})) << "the query rebuilds at every call";
+    later.firstRow = 1;
+    later.rowLimit = 1;
+    EXPECT_EQ(RunOn(updating, later), Names{"Sales"});
+}
+
+TEST_F(MetadataMeasuresTest, UnknownCubeRaises) {
+    for (uint32_t type : {OVRAStr::MeasureRequest, OVRAStr::MeasureScopeRequest, OVRAStr::AttributeRequest}) {
+        Request request = Ask(type, {{word(OVRAStr::CatalogNameAttr), "C"},
+                                     {word(OVRAStr::SchemaNameAttr), "S"},
+                                     {word(OVRAStr::CubeNameAttr), "Nowhere"}});
+        EXPECT_EQ(RaisedBy([&] { Execute(*query, request); }).code, OVRAMsg::CUBE_NOT_FOUND_CODE) << word(type);
+    }
+}
+
+// --- measure scope --------------------------------------------------------------------------------------
+
+class MeasureScopeTest : public MetadataMeasuresTest {
+protected:
+    MeasureScopeTest() {
+        MemBuilder build(cube);
+        MemMember* units = static_cast<MemMember*>(cube->GetDefaultMeasure().get());
+        build.SetMeasureScope(units, family);
+        build.SetMeasureScope(units, item);  // in place of Family: the lowest level of Product
+        build.SetMeasureScope(units, StoreLevel(0));
+        build.SetMeasureScope(sales, family);
+        build.SetMeasureScope(sales, StoreLevel(2));  // the lowest level of Store
+        build.SetMeasureScope(cost, StoreLevel(1));
+    }
+    MemLevel* StoreLevel(size_t i) { return static_cast<MemLevel*>(stores->GetLevelList()[i].get()); }
+
+    Names Scope(uint32_t firstRow, uint32_t rowLimit, const Constraints& constraints = {}) {
+        Request request = Ask(OVRAStr::MeasureScopeRequest, constraints,
+                              {word(OVRAStr::MeasureUniqueNameAttr), word(OVRAStr::ScopeReservedAttr),
+                               word(OVRAStr::DimensionUniqueNameAttr), word(OVRAStr::LevelUniqueNameAttr)});
+        request.firstRow = firstRow;
+        request.rowLimit = rowLimit;
+        return Run(request);
+    }
+};
+
+TEST_F(MeasureScopeTest, PairsArePassedOverSkippedAndCounted) {
+    const std::string u = "[Measures].[Measures].[Units]||", s = "[Measures].[Measures].[Sales]||",
+                      c = "[Measures].[Measures].[Cost]||";
+    const Names all = {u + "[Product]|-", u + "[Store]|[Store].[Stores].[Country]",
+                       s + "[Product]|[Product].[Products].[Family]", s + "[Store]|-",
+                       c + "[Store]|[Store].[Stores].[Region]"};
+    struct Case {
+        uint32_t firstRow, rowLimit;
+        Names rows;
+        uint32_t limitAfter;
+    };
+    const std::vector<Case> table = {
+        {0, 0, all, 15},
+        {1, 0, Names(all.begin() + 1, all.end()), 15},
+        {1, 2, Names(all.begin() + 1, all.begin() + 3), 2},
+        {2, 1, Names{all[2]}, 1},
+        {5, 0, Names{}, 15},
+    };
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(Scope(table[i].firstRow, table[i].rowLimit), table[i].rows) << "case " << i;
+        EXPECT_EQ(query->GetRowLimit(), table[i].limitAfter) << "case " << i;
+    }
+}
+
+TEST_F(MeasureScopeTest, MeasureConstraintNarrowsToOneMeasure) {
+    EXPECT_EQ(Scope(0, 0, {{M, "[Measures].[Measures].[Sales]"}}),
+              (Names{"[Measures].[Measures].[Sales]||[Product]|[Product].[Products].[Family]",
+                     "[Measures].[Measures].[Sales]||[Store]|-"}));
+    EXPECT_EQ(Scope(0, 0, {{M, "[Product].[Products].[All Products]"}}), Names{}) << "a member without a measure";
+    const Raised raised = RaisedBy([&] { Scope(0, 0, {{M, "[Nowhere]"}}); });
+    EXPECT_EQ(raised.code, OVRAMsg::METADATA_CONSTRAINTS_CODE);
+    EXPECT_EQ(raised.message, OVRAMsg::MetadataConstraintsMsg);
+}
+
+}  // namespace
