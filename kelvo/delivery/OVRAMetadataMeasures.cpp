@@ -239,7 +239,8 @@ void OVRAMetadataQuery::GetAttributeMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent
                     if (level && level->Hierarchy()) level->Hierarchy()->GetUniqueName(value);
                     break;
                 case OVRAStr::LevelUniqueNameAttr:
-                    if (!level) return false;
+                    // The placeholder level of a parent-child hierarchy has no name to give.
+                    if (!level || !level->IsValid()) return false;
                     level->GetUniqueName(value);
                     break;
                 case OVRAStr::CaptionAttr: GetAliasTable()->GetRunLocaleCaption(listed, level, value); break;

@@ -77,6 +77,9 @@ public:
         if (extra && cube == extra->GetName()) return extra.get();
         return MemConnection::FindCube(catalog, schema, cube);
     }
+    void GetDefaultProperties(std::vector<OVRAProperty*>& properties) override {
+        properties.insert(properties.end(), defaultProperties.begin(), defaultProperties.end());
+    }
     OVRAAliasTable* ProviderNewAliasTable() override {
         return makeAliasTable ? makeAliasTable(this) : MemConnection::ProviderNewAliasTable();
     }
@@ -86,6 +89,7 @@ public:
     int cubeCalls = 0;
     int findCalls = 0;
     std::unique_ptr<CountingCube> extra;
+    std::vector<OVRAProperty*> defaultProperties;  //!< not owned; what GetDefaultProperties gives
     std::function<OVRAAliasTable*(OVRAConnection*)> makeAliasTable;  //!< the tables it hands out, when set
 };
 

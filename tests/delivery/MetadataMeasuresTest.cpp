@@ -14,6 +14,7 @@
 #include "delivery/OVRAMetadataQuery.h"
 #include "foundation/OVRAMeasure.h"
 #include "foundation/OVRAMessages.h"
+#include "foundation/OVRAProperty.h"
 #include "foundation/OVRAString.h"
 #include "support/RaisedError.h"
 
@@ -27,7 +28,7 @@ using Names = std::vector<std::string>;
 const std::string D = word(OVRAStr::DimensionUniqueNameAttr), H = word(OVRAStr::HierarchyUniqueNameAttr),
                   L = word(OVRAStr::LevelUniqueNameAttr), N = word(OVRAStr::LevelNumberAttr),
                   M = word(OVRAStr::MeasureUniqueNameAttr), T = word(OVRAStr::TreeOperatorConstraint),
-                  NAME = word(OVRAStr::MeasureNameAttr);
+                  P = word(OVRAStr::PropertyUniqueNameAttr), NAME = word(OVRAStr::MeasureNameAttr);
 
 //! A measure with every value the measure row shows set apart from the base's.
 class FlaggedMeasure : public OVRAMeasure {
@@ -241,6 +242,126 @@ TEST_F(MeasureScopeTest, MeasureConstraintNarrowsToOneMeasure) {
     const Raised raised = RaisedBy([&] { Scope(0, 0, {{M, "[Nowhere]"}}); });
     EXPECT_EQ(raised.code, OVRAMsg::METADATA_CONSTRAINTS_CODE);
     EXPECT_EQ(raised.message, OVRAMsg::MetadataConstraintsMsg);
+}
+
+// --- attribute answer -----------------------------------------------------------------------------------
+
+class AttributeTest : public MetadataCubeTest {
+protected:
+    AttributeTest() {
+        MemBuilder build(cube);
+        build.AddProperty(family, "Colour", BRNDB_STRING);
+        build.AddProperty(item, "Colour", BRNDB_STRING);
+        build.AddProperty(item, "Weight", BRNDB_DOUBLE);
+        build.AddProperty(reports, "Desk", BRNDB_STRING);
+        connection.defaultProperties = {&key, &note};
+    }
+
+    Names Attributes(const Constraints& constraints, uint32_t firstRow = 0, uint32_t rowLimit = 0) {
+        Request request;
+        request.type = OVRAStr::AttributeRequest;
+        for (uint32_t id : {OVRAStr::DimensionUniqueNameAttr, OVRAStr::HierarchyUniqueNameAttr,
+                            OVRAStr::LevelUniqueNameAttr, OVRAStr::PropertyUniqueNameAttr, OVRAStr::PropertyNameAttr,
+                            OVRAStr::CaptionAttr, OVRAStr::DataTypeAttr, OVRAStr::DescriptionAttr,
+                            OVRAStr::PropertyRoleAttr})
+            request.properties.push_back(word(id));
+        request.constraints = constraints;
+        request.firstRow = firstRow;
+        request.rowLimit = rowLimit;
+        return Run(request);
+    }
+
+    static inline const I18NString keyName = "KEY", noteName = "NOTE";
+    OVRADefaultProperty key{keyName, &VOSKI18Nres::getString(OVRAStr::BusinessKeyRoleWord), BRNDB_STRING, BRNDB_STRING,
+                            0};
+    OVRADefaultProperty note{noteName, nullptr, BRNDB_DOUBLE, BRNDB_DOUBLE, 0};
+};
+
+//! The property unique names of attribute rows.
+Names PropertyNames(const Names& rows) {
+    Names names;
+    for (const std::string& row : rows) {
+        const size_t end = row.find('|', row.find('|', row.find('|') + 1) + 1);
+        names.push_back(row.substr(end + 1, row.find('|', end + 1) - end - 1));
+    }
+    return names;
+}
+
+TEST_F(AttributeTest, RowsOfEveryKind) {
+    const std::string t = word(OVRAStr::TextTypeWord), fl = word(OVRAStr::FloatTypeWord),
+                      role = word(OVRAStr::BusinessKeyRoleWord), products = "[Product]|[Product].[Products]|";
+    const Names defaults = {"-|-|-|KEY|KEY|" + word(OVRAStr::BusinessKeyAttr) + "|" + t + "||" + role,
+                            "-|-|-|NOTE|NOTE|NOTE|" + fl + "||"};
+    Names expected = {products + "[Product].[Products].[All]|[Product].[Colour]|Colour|Colour|" + t + "||",
+                      products + "[Product].[Products].[All]|[Product].[Weight]|Weight|Weight|" + fl + "||",
+                      "[Staff]|[Staff].[Reports]|-|[Staff].[Desk]|Desk|Desk|" + t + "||",
+                      "[Staff]|[Staff].[Reports]|-|[Staff].[Desk]|Desk|Desk|" + t + "||",
+                      products + "[Product].[Products].[Family]|[Product].[Family].[Colour]|Colour|Colour|" + t + "||",
+                      products + "[Product].[Products].[Item]|[Product].[Item].[Colour]|Colour|Colour|" + t + "||",
+                      products + "[Product].[Products].[Item]|[Product].[Item].[Weight]|Weight|Weight|" + fl + "||"};
+    expected.insert(expected.end(), defaults.begin(), defaults.end());
+    EXPECT_EQ(Attributes({}), expected) << "dimension properties, the parent-child rule, then the levels";
+    EXPECT_EQ(Attributes({}), expected) << "a refresh empties every list first";
+}
+
+TEST_F(AttributeTest, ConstraintsNarrowTheProperties) {
+    const std::string itemColour = "[Product].[Item].[Colour]";
+    struct Case {
+        Constraints constraints;
+        std::optional<Names> names;  //!< none: -5050057
+    };
+    const std::vector<Case> table = {
+        {{{L, "[Product].[Products].[Item]"}}, Names{itemColour, "[Product].[Item].[Weight]", "KEY", "NOTE"}},
+        {{{H, "[Staff].[Reports]"}}, Names{"[Staff].[Desk]", "KEY", "NOTE"}},
+        {{{H, "[Product].[Brands]"}}, Names{"KEY", "NOTE"}},
+        {{{D, "[Product]"}}, Names{"[Product].[Colour]", "[Product].[Weight]", "[Product].[Family].[Colour]",
+                                   itemColour, "[Product].[Item].[Weight]", "KEY", "NOTE"}},
+        {{{D, "[Product]"}, {P, itemColour}}, Names{"[Product].[Colour]", "[Product].[Weight]", itemColour, "KEY",
+                                                    "NOTE"}},
+        {{{P, "[Product].[Item].[Weight]"}}, Names{"[Product].[Colour]", "[Product].[Weight]",
+                                                   "[Product].[Item].[Weight]", "KEY", "NOTE"}},
+        {{{L, "[Product].[Products].[Item]"}, {P, "[Product].[Family].[Colour]"}}, std::nullopt},
+        {{{D, "[Store]"}, {P, itemColour}}, std::nullopt},
+        {{{D, "[Store]"}, {L, "[Product].[Products].[Item]"}}, std::nullopt},
+    };
+    for (size_t i = 0; i < table.size(); ++i) {
+        Names rows;
+        const Raised raised = RaisedBy([&] { rows = Attributes(table[i].constraints); });
+        if (table[i].names) {
+            EXPECT_EQ(raised.code, 0) << "case " << i;
+            EXPECT_EQ(PropertyNames(rows), *table[i].names) << "case " << i;
+        } else {
+            EXPECT_EQ(raised.code, OVRAMsg::METADATA_CONSTRAINTS_CODE) << "case " << i;
+        }
+    }
+    EXPECT_EQ(RaisedBy([&] { Attributes({{P, "[Product].[Nowhere]"}}); }).code, OVRAMsg::UNRESOLVED_NAME_CODE)
+        << "the connection refuses a name that is no property";
+}
+
+TEST_F(AttributeTest, DefaultPropertiesFollowEveryPage) {
+    const Constraints item = {{L, "[Product].[Products].[Item]"}};
+    const std::string colour = "[Product].[Item].[Colour]", weight = "[Product].[Item].[Weight]";
+    struct Case {
+        uint32_t firstRow, rowLimit;
+        Names names;
+    };
+    const std::vector<Case> table = {
+        {0, 2, {colour, weight, "KEY", "NOTE"}},
+        {0, 1, {colour, "KEY", "NOTE"}},
+        {1, 5, {weight, "KEY", "NOTE"}},
+        {1, 0, {"KEY", "NOTE"}},
+        {5, 0, {"KEY", "NOTE"}},
+        {5, 1, {"KEY"}},
+    };
+    for (size_t i = 0; i < table.size(); ++i)
+        EXPECT_EQ(PropertyNames(Attributes(item, table[i].firstRow, table[i].rowLimit)), table[i].names)
+            << "case " << i;
+
+    Request kept;
+    kept.type = OVRAStr::AttributeRequest;
+    kept.properties = {word(OVRAStr::PropertyUniqueNameAttr)};
+    kept.refresh = false;
+    EXPECT_EQ(Run(kept), (Names{colour, weight, "KEY", "NOTE"})) << "without a refresh the kept lists are paged";
 }
 
 }  // namespace
