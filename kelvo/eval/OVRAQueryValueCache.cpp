@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/BRNThrowable.h"
+#include "foundation/OVRAAggregateMember.h"
 #include "foundation/OVRADimension.h"
 #include "foundation/OVRAHierarchy.h"
 #include "foundation/OVRAInternalError.h"
@@ -64,12 +65,23 @@ uint32_t OVRAQuery::BuildContextKey(const OVRAQueryDimFlag& flags,
     if (m_keyScratch.size() != units) BRN_GUARDED(m_keyScratch.assign(units, nullptr));
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         OVRAMember* member = it->get();
-        // An aggregate member stands for the units of its set; until those are known here it
-        // takes no unit.
-        if (!member || member->IsAggregate()) continue;
-        const uint32_t unit =
-            byHierarchy ? GetHierarchyIndex(member->Hierarchy()) : GetDimensionIndex(member->Dimension());
-        if (unit < units && !m_keyScratch[unit]) m_keyScratch[unit] = member;
+        if (!member) continue;
+        auto claim = [&](uint32_t unit) {
+            if (unit < units && !m_keyScratch[unit]) m_keyScratch[unit] = member;
+        };
+        if (member->IsAggregate()) {
+            // An aggregate member stands for every unit its set spans.
+            OVRAAggregateMember* aggregate = member->AggregateMemberPtr();
+            if (byHierarchy) {
+                for (const BRNSmartPointer<OVRAHierarchy>& hierarchy : aggregate->GetHierarchyList())
+                    claim(GetHierarchyIndex(hierarchy));
+            } else {
+                for (const BRNSmartPointer<OVRADimension>& dimension : aggregate->GetDimensionList())
+                    claim(GetDimensionIndex(dimension));
+            }
+            continue;
+        }
+        claim(byHierarchy ? GetHierarchyIndex(member->Hierarchy()) : GetDimensionIndex(member->Dimension()));
     }
     uint32_t hash = 0;
     auto take = [&](uint32_t unit) {

@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "eval/OVRAConstantExpression.h"
+#include "foundation/OVRAAggregateMember.h"
+#include "foundation/OVRACalculatedMember.h"
 #include "foundation/OVRAResult.h"
 #include "foundation/OVRAStringIds.h"
 #include "query/QueryFixtures.h"
 #include "support/FlagCube.h"
 #include "support/MemberDoubles.h"
 #include "support/RaisedError.h"
+#include "tuples/OVRASet.h"
 
 namespace {
 
@@ -72,6 +75,30 @@ protected:
         return false;
     }
 
+    //! A context key over the units of the query (by hierarchy when `multi`) whose kinds are
+    //! given as letters, the stack it is built over and the members it should hold.
+    struct KeyCase {
+        const char* name;
+        bool multi;
+        const char* kinds;
+        Members stack;
+        Members key;
+    };
+    //! Builds each case's key with a new expression of its query and checks it and its hash.
+    template <size_t N>
+    void ExpectKeys(const KeyCase (&cases)[N], OVRAQuery& query, OVRAQuery& multi) {
+        for (const KeyCase& c : cases) {
+            OVRAQuery& q = c.multi ? multi : query;
+            OVRAConstantExpression* e = Expression(q, ++m_expressionId, c.kinds);
+            Members key{tea};  // replaced, not appended to
+            const uint32_t hash = e->BuildKey(c.stack, key);
+            uint32_t expected = 0;
+            for (const auto& member : c.key) expected += member->GetHashIndex();
+            EXPECT_EQ(key, c.key) << c.name;
+            EXPECT_EQ(hash, expected) << c.name;
+        }
+    }
+
     //! The first member of each entry's context, front first.
     static std::vector<OVRAMember*> Fronts(const OVRAConstantExpression* e) {
         std::vector<OVRAMember*> fronts;
@@ -79,19 +106,15 @@ protected:
             fronts.push_back(entry.m_context.empty() ? nullptr : entry.m_context.front().get());
         return fronts;
     }
+
+private:
+    uint32_t m_expressionId = 0;
 };
 
 TEST_F(ValueCache, TheKeyTakesTheInnermostMemberOfEveryUnitNotFixed) {
-    struct Case {
-        const char* name;
-        bool multi;
-        const char* kinds;
-        Members stack;
-        Members key;
-    };
     BRNSmartPointer<OVRAMember> high(new StandInMember(products, 1, 0xFFFFFFF0u));
     BRNSmartPointer<OVRAMember> higher(new StandInMember(regions, 1, 0x20u));
-    const Case cases[] = {
+    const KeyCase cases[] = {
         {"every unit fixed", false, "DDD", {tea, north, units}, {}},
         {"innermost member", false, "RDD", {tea, north, coffee}, {coffee}},
         {"units in list order, measures fixed", false, "RUD", {north, tea, units}, {tea, north}},
@@ -103,18 +126,33 @@ TEST_F(ValueCache, TheKeyTakesTheInnermostMemberOfEveryUnitNotFixed) {
     };
     auto query = MakeQuery();
     auto multi = MakeMultiQuery();
-    uint32_t id = 0;
-    for (const Case& c : cases) {
-        OVRAQuery& q = c.multi ? static_cast<OVRAQuery&>(*multi) : static_cast<OVRAQuery&>(*query);
-        OVRAConstantExpression* e = Expression(q, ++id, c.kinds);
-        Members key{tea};  // replaced, not appended to
-        const uint32_t hash = e->BuildKey(c.stack, key);
-        uint32_t expected = 0;
-        for (const auto& member : c.key) expected += member->GetHashIndex();
-        EXPECT_EQ(key, c.key) << c.name;
-        EXPECT_EQ(hash, expected) << c.name;
-    }
+    ExpectKeys(cases, *query, *multi);
     EXPECT_EQ(0xFFFFFFF0u + 0x20u, 0x10u) << "the sum the wrapping case expects";
+}
+
+TEST_F(ValueCache, AnAggregateMemberTakesEveryUnitItsSetSpans) {
+    auto query = MakeQuery();
+    auto multi = MakeMultiQuery();
+    // An aggregate member of `q` over the one tuple of `members`, named by a calculated
+    // member of serial `serial` so that its hash is not 0.
+    auto aggregate = [](OVRAQuery& q, Members members, unsigned serial) -> BRNSmartPointer<OVRAMember> {
+        BRNSmartPointer<OVRACalculatedMember> name(
+            new OVRACalculatedMember(&q, "Agg", 1, serial, BRNSmartPointer<OVRAElement>()));
+        return new OVRAAggregateMember(&q, name, new OVRASet(&q, std::move(members), 1));
+    };
+    const BRNSmartPointer<OVRAMember> both = aggregate(*query, {tea, north}, 1);
+    const BRNSmartPointer<OVRAMember> ofTea = aggregate(*query, {tea}, 2);
+    const BRNSmartPointer<OVRAMember> ofBrand = aggregate(*query, {brand}, 3);
+    const BRNSmartPointer<OVRAMember> ofBrandByHierarchy = aggregate(*multi, {brand}, 4);
+    const KeyCase cases[] = {
+        {"innermost, for both its units", false, "RRD", {south, coffee, both}, {both, both}},
+        {"outer, for the unit left", false, "RRD", {ofTea, north}, {ofTea, north}},
+        {"hidden by an inner member", false, "RRD", {ofTea, coffee}, {coffee}},
+        {"a fixed unit stays out", false, "DRD", {both}, {both}},
+        {"by dimension, another hierarchy's set", false, "RRD", {tea, ofBrand}, {ofBrand}},
+        {"by hierarchy, only its own", true, "RRDD", {tea, ofBrandByHierarchy}, {tea, ofBrandByHierarchy}},
+    };
+    ExpectKeys(cases, *query, *multi);
 }
 
 TEST_F(ValueCache, OutsideAHeuristicTheFourthContextEvictsTheLeastRecentlyUsed) {
