@@ -118,7 +118,12 @@ BRNSmartPointer<OVRALevel> OVRAAggregateMember::GetLevel() {
 }
 
 BRNSmartPointer<OVRAMember> OVRAAggregateMember::GetParent() {
-    return m_calculated ? m_calculated->GetParent() : BRNSmartPointer<OVRAMember>();
+    if (m_calculated) return m_calculated->GetParent();
+    // Navigation expects a member: without one of its own the aggregate has the null member
+    // of its set's hierarchy above it, and with no hierarchy at all nothing can stand there.
+    BRNSmartPointer<OVRAHierarchy> hierarchy = Hierarchy();
+    if (!hierarchy) OVRA_INTERNAL_ERROR("OVRAAggregateMember::GetParent");
+    return hierarchy->NullMember();
 }
 
 // --- texts -------------------------------------------------------------------------------------------------

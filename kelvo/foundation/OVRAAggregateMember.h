@@ -83,6 +83,8 @@ public:
     BRNSmartPointer<OVRALevel> GetLevel() override;
 
 protected:
+    //! The calculated member's parent; without one the null member of the set's hierarchy,
+    //! and the internal error when there is no hierarchy either.
     BRNSmartPointer<OVRAMember> GetParent() override;
     //! Every member of every tuple of the set, tuple by tuple; the limit is not used.
     void GetChildren(std::vector<BRNSmartPointer<OVRAMember>>& out, uint32_t limit) override;

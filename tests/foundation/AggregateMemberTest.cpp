@@ -113,6 +113,8 @@ TEST_F(AggregateMembers, AsksItsCalculatedMemberAndAnswersEmptyWithoutOne) {
     EXPECT_EQ(named->GetLevel().get(), sum->GetLevel().get());
     EXPECT_EQ(bare->GetLevel().get(), nullptr);
     EXPECT_EQ(named->Parent().get(), allProducts);
+    EXPECT_EQ(bare->Parent().get(), products->NullMember().get());
+    EXPECT_EQ(InternalErrorOf([&] { Aggr(Calculated(), Empty())->Parent(); }), "OVRAAggregateMember::GetParent");
     EXPECT_EQ(named->FindCommonParent(a).get(), allProducts);
     EXPECT_EQ(bare->FindCommonParent(a).get(), nullptr);
     EXPECT_EQ(named->IsAncestorOrSelf(sum.get(), 1), 1);
