@@ -1,8 +1,9 @@
 // The query's side of the value caches: the context key over the evaluation context, and
 // the lookup and store that the constant-expression operations make around an expression's
-// body. A stored value is the caller's to keep: numbers are copied on the way in, members
-// are kept as they are, and results that are not numbers are never stored, so that the
-// expression is evaluated again in that context.
+// body. A stored value is the caller's to keep: numbers and sets are copied on the way in,
+// sets again on the way out so that evaluation may change them, members are kept as they
+// are, and results that are not numbers are never stored, so that the expression is
+// evaluated again in that context.
 #include <algorithm>
 
 #include "core/BRNThrowable.h"
@@ -15,12 +16,20 @@
 #include "eval/OVRAConstantExpression.h"
 #include "query/OVRAQuery.h"
 #include "query/OVRAQueryDimFlag.h"
+#include "tuples/OVRASet.h"
 
 namespace {
 
-//! The value a cache entry keeps for `value`: a member itself, a copy of a number, and null
-//! for any other result. Another element type is the internal error.
-BRNSmartPointer<OVRAElement> StoredValue(const BRNSmartPointer<OVRAElement>& value) {
+//! A new set of `query` holding the tuples of `set`.
+BRNSmartPointer<OVRAElement> CopyOfSet(OVRAQuery& query, OVRASet* set) {
+    BRNSmartPointer<OVRASet> copy(query.AllocateSet(0));
+    copy->DeepCopy(BRNSmartPointer<OVRASet>(set));
+    return copy;
+}
+
+//! The value a cache entry keeps for `value`: a member itself, a copy of a set or of a
+//! number, and null for any other result. Another element type is the internal error.
+BRNSmartPointer<OVRAElement> StoredValue(OVRAQuery& query, const BRNSmartPointer<OVRAElement>& value) {
     if (!value) OVRA_INTERNAL_ERROR("OVRAQuery::AddValue");
     switch (value->GetType()) {
         case MEMBER_ELEMENT:
@@ -31,8 +40,7 @@ BRNSmartPointer<OVRAElement> StoredValue(const BRNSmartPointer<OVRAElement>& val
             return BRNSmartPointer<OVRAElement>(static_cast<OVRANumericResult*>(result)->DeepCopy().get());
         }
         case SET_ELEMENT:
-            // Not kept until a set can be copied for the cache: it is evaluated again.
-            return nullptr;
+            return CopyOfSet(query, value->SetPtr());
         default:
             OVRA_INTERNAL_ERROR("OVRAQuery::AddValue");
     }
@@ -44,6 +52,8 @@ bool Agrees(const BRNSmartPointer<OVRAElement>& stored, const BRNSmartPointer<OV
     switch (stored->GetType()) {
         case RESULT_ELEMENT:
             return stored->ResultPtr()->Compare(BRNSmartPointer<OVRAResult>(value->ResultPtr()), 0) == 0;
+        case SET_ELEMENT:
+            return stored->SetPtr()->IsEqual(BRNSmartPointer<OVRASet>(value->SetPtr())) != 0;
         case MEMBER_ELEMENT:
             return stored->MemberPtr()->IsEqual(BRNSmartPointer<OVRAMember>(value->MemberPtr())) != 0;
         default:
@@ -114,7 +124,10 @@ void OVRAQuery::GetValue(BRNSmartPointer<OVRAElement>& result, OVRAConstantExpre
     if (OVRACacheResult* entry = expression->Find(hash, key, OVRAConstantExpression::MATCH_LOOKUP)) {
         expression->MoveToFront(entry);
         expression->CountHit();
-        result = entry->m_value;
+        // A set is handed out as a copy, which the caller may change.
+        result = entry->m_value && entry->m_value->GetType() == SET_ELEMENT
+                     ? CopyOfSet(*this, entry->m_value->SetPtr())
+                     : entry->m_value;
         return;
     }
     if (expression->MaxCacheSize(heuristic)) expression->PurgeCacheResult();
@@ -131,7 +144,7 @@ void OVRAQuery::AddValue(OVRAConstantExpression* expression, BRNSmartPointer<OVR
     const uint32_t hash = expression->BuildKey(m_domainStack, key);
     if (OVRACacheResult* entry = expression->Find(hash, key, OVRAConstantExpression::MATCH_STORE)) {
         if (!entry->m_value) {
-            entry->m_value = StoredValue(value);
+            entry->m_value = StoredValue(*this, value);
         } else if (!Agrees(entry->m_value, value)) {
             // The same context computed twice must give the same value.
             OVRA_INTERNAL_ERROR("OVRAQuery::AddValue");
@@ -139,7 +152,7 @@ void OVRAQuery::AddValue(OVRAConstantExpression* expression, BRNSmartPointer<OVR
         return;
     }
     // Also for an empty cache, which a limit of 0 leaves behind a persistent lookup.
-    BRNSmartPointer<OVRAElement> stored = StoredValue(value);
+    BRNSmartPointer<OVRAElement> stored = StoredValue(*this, value);
     if (expression->MaxCacheSize(heuristic)) expression->PurgeCacheResult();
     OVRACacheResult entry;
     entry.m_hash = hash;

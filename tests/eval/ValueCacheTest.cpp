@@ -1,7 +1,7 @@
 // Value caches of constant expressions over a domain stack of in-memory members: the context
 // key, the limits and the eviction of the least recently used entry, the permanence of
-// entries made before execution, which values are stored and how, a second value for one
-// context, and how lookups and stores match null and invalid members.
+// entries made before execution, which values are stored and how (sets copied in and out),
+// a second value for one context, and how lookups and stores match null and invalid members.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -276,7 +276,46 @@ TEST_F(ValueCache, OnlyMembersAndNumbersAreStored) {
     EXPECT_TRUE(e->GetCache().empty());
 }
 
+TEST_F(ValueCache, ASetIsStoredOnceAndEveryHitAnswersACopyOfItsOwn) {
+    auto query = MakeQuery();
+    Context(*query, {tea});
+    OVRAConstantExpression* e = Expression(*query, 1, "RDD");
+    BRNSmartPointer<OVRASet> value(new OVRASet(query.get(), Members{tea, coffee}, 0));
+    EXPECT_FALSE(Evaluate(*query, e, value));
+    const BRNSmartPointer<OVRAElement> stored = e->GetCache().front().m_value;
+    ASSERT_NE(stored, nullptr) << "a set is stored";
+    EXPECT_NE(stored, BRNSmartPointer<OVRAElement>(value)) << "the cache keeps a set of its own";
+    value->Clear();
+    EXPECT_EQ(stored->SetPtr()->GetRowCount(), 2u) << "the caller's set is the caller's to change";
+
+    BRNSmartPointer<OVRAElement> first;
+    BRNSmartPointer<OVRAElement> second;
+    query->GetValue(first, e, 0);
+    query->GetValue(second, e, 0);
+    EXPECT_EQ(e->GetHits(), 2u);
+    EXPECT_EQ(e->GetCache().size(), 1u);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, stored);
+    EXPECT_NE(first, second) << "each hit answers a new copy";
+    ASSERT_EQ(first->GetType(), SET_ELEMENT);
+    EXPECT_EQ(first->SetPtr()->Query(), query.get());
+    EXPECT_EQ(first->SetPtr()->IsEqual(BRNSmartPointer<OVRASet>(stored->SetPtr())), 1);
+
+    BRNSmartPointer<OVRASet> changed(first->SetPtr());
+    changed->Head(changed, 1);
+    ASSERT_EQ(changed->GetRowCount(), 1u);
+    EXPECT_EQ(stored->SetPtr()->GetRowCount(), 2u) << "changing a copy leaves the cached set";
+    EXPECT_EQ(second->SetPtr()->GetRowCount(), 2u) << "and the other copy";
+    BRNSmartPointer<OVRASet> expected(new OVRASet(query.get(), Members{tea, coffee}, 0));
+    EXPECT_EQ(stored->SetPtr()->IsEqual(expected), 1) << "the cached set keeps its tuples and their order";
+}
+
 TEST_F(ValueCache, ASecondValueForOneContextMustAgree) {
+    auto query = MakeQuery();
+    auto Set = [&](Members members) {
+        return BRNSmartPointer<OVRAElement>(new OVRASet(query.get(), std::move(members), 0));
+    };
     struct Case {
         const char* name;
         BRNSmartPointer<OVRAElement> first;
@@ -289,8 +328,10 @@ TEST_F(ValueCache, ASecondValueForOneContextMustAgree) {
         {"equal members", BRNSmartPointer<OVRAElement>(north), BRNSmartPointer<OVRAElement>(north), true},
         {"different members", BRNSmartPointer<OVRAElement>(north), BRNSmartPointer<OVRAElement>(south), false},
         {"member after number", Number(7), BRNSmartPointer<OVRAElement>(north), false},
+        {"equal sets", Set({north, south}), Set({north, south}), true},
+        {"sets in another order", Set({north, south}), Set({south, north}), false},
+        {"set after member", BRNSmartPointer<OVRAElement>(north), Set({north}), false},
     };
-    auto query = MakeQuery();
     Context(*query, {tea});
     uint32_t id = 0;
     for (const Case& c : cases) {
