@@ -44,6 +44,7 @@
 #include "tuples/OVRAAggregateOp.h"
 
 class I18NCollator;
+class OVRAAggregateMember;
 class OVRAAliasTable;
 class OVRACalculatedMember;
 class OVRAConnection;
@@ -331,6 +332,10 @@ public:
     //! (and gives the asked hierarchy's null member) unless the query works by hierarchies,
     //! where it is passed over; another kind of element is the internal error.
     BRNSmartPointer<OVRAMember> GetCurrentMember(const BRNSmartPointer<OVRAElement>& element);
+    //! The innermost aggregate member of the evaluation context that spans a dimension (a
+    //! hierarchy, when the query works by hierarchies) that no member above it holds; by
+    //! hierarchies, those of `set` (which may be null) count as held. Null when none does.
+    BRNSmartPointer<OVRAAggregateMember> FindLastAggregateInContext(const BRNSmartPointer<OVRASet>& set);
     //! The slicer members, one per dimension of the dimension line, in the line's order.
     std::vector<BRNSmartPointer<OVRAMember>>& GetDimLine() { return m_dimLine; }
     //! The measure member of the dimension line; empty when the line holds none.

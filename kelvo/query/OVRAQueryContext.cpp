@@ -1,10 +1,12 @@
-// The query's context services: the current member of a dimension or hierarchy, the
-// dimension line and the slicer measure, the expression-cache heuristic by unit, the
-// currency code and unit of measure of a calculated member, the registry of calculated
-// members, and the edges with their row counts.
+// The query's context services: the current member of a dimension or hierarchy and the
+// innermost aggregate member the context leaves uncovered, the dimension line and the
+// slicer measure, the expression-cache heuristic by unit, the currency code and unit of
+// measure of a calculated member, the registry of calculated members, and the edges with
+// their row counts.
 #include <utility>
 
 #include "core/BRNUtCrc32.h"
+#include "foundation/OVRAAggregateMember.h"
 #include "foundation/OVRACalculatedMember.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRAInternalError.h"
@@ -13,6 +15,7 @@
 #include "host/HXException.h"
 #include "query/OVRAQuery.h"
 #include "query/OVRAQueryEdge.h"
+#include "tuples/OVRASet.h"
 
 namespace {
 
@@ -24,6 +27,24 @@ ContextMatch MatchContextMember(OVRAMember& member, const BRNSmartPointer<OVRADi
     if (!dimension->IsEqual(member.Dimension())) return ContextMatch::NONE;
     if (hierarchy && !hierarchy->IsEqual(member.Hierarchy())) return ContextMatch::OTHER_HIERARCHY;
     return ContextMatch::MATCH;
+}
+
+//! The same for a member of the evaluation context, where an aggregate over several
+//! dimensions stands for each of them. Its own hierarchy is only its first dimension's,
+//! so the asked hierarchy is looked for among all of the aggregate's hierarchies.
+ContextMatch MatchDomainMember(OVRAMember& member, const BRNSmartPointer<OVRADimension>& dimension,
+                               const BRNSmartPointer<OVRAHierarchy>& hierarchy) {
+    if (!member.IsAggregate()) return MatchContextMember(member, dimension, hierarchy);
+    const OVRAAggregateMember& aggregate = *member.AggregateMemberPtr();
+    if (aggregate.GetDimensionCount() < 2) return MatchContextMember(member, dimension, hierarchy);
+    bool spanned = false;
+    for (const BRNSmartPointer<OVRADimension>& own : aggregate.GetDimensionList())
+        if (dimension->IsEqual(own)) spanned = true;
+    if (!spanned) return ContextMatch::NONE;
+    if (!hierarchy) return ContextMatch::MATCH;
+    for (const BRNSmartPointer<OVRAHierarchy>& own : aggregate.GetHierarchyList())
+        if (hierarchy->IsEqual(own)) return ContextMatch::MATCH;
+    return ContextMatch::OTHER_HIERARCHY;
 }
 
 //! The CRC-32 of the UTF-8 bytes of `name`.
@@ -53,7 +74,7 @@ BRNSmartPointer<OVRAMember> OVRAQuery::GetCurrentMember(const BRNSmartPointer<OV
     const BRNSmartPointer<OVRAMember>* match = nullptr;
     bool otherHierarchy = false;
     for (auto it = m_domainStack.rbegin(); it != m_domainStack.rend() && !match && !otherHierarchy; ++it) {
-        const ContextMatch found = MatchContextMember(**it, dimension, hierarchy);
+        const ContextMatch found = MatchDomainMember(**it, dimension, hierarchy);
         if (found == ContextMatch::MATCH) match = &*it;
         else if (found == ContextMatch::OTHER_HIERARCHY && !multi) otherHierarchy = true;
     }
@@ -83,6 +104,39 @@ BRNSmartPointer<OVRAMember> OVRAQuery::GetCurrentMember(const BRNSmartPointer<OV
     if (!hierarchy) hierarchy = dimension->DefaultHierarchy();
     if (!hierarchy) OVRA_INTERNAL_ERROR("OVRAQuery::GetCurrentMember");
     return hierarchy->DefaultMember();
+}
+
+BRNSmartPointer<OVRAAggregateMember> OVRAQuery::FindLastAggregateInContext(const BRNSmartPointer<OVRASet>& set) {
+    // Members above an aggregate cover the units they hold; the aggregate counts only when
+    // it still spans a unit none of them (nor, by hierarchies, the set) covers.
+    const int multi = IsMultiHierPerDimSupportOn();
+    if (multi) {
+        ClearHierarchies();
+        if (set)
+            for (const BRNSmartPointer<OVRAHierarchy>& hierarchy : set->GetHierarchyList()) AddHierarchy(hierarchy);
+    } else {
+        ClearDimensions();
+    }
+    for (auto it = m_domainStack.rbegin(); it != m_domainStack.rend(); ++it) {
+        OVRAMember& member = **it;
+        if (member.IsAggregate()) {
+            OVRAAggregateMember* aggregate = member.AggregateMemberPtr();
+            if (multi) {
+                for (const BRNSmartPointer<OVRAHierarchy>& hierarchy : aggregate->GetHierarchyList())
+                    if (!FindHierarchy(hierarchy)) return aggregate;
+            } else {
+                for (const BRNSmartPointer<OVRADimension>& dimension : aggregate->GetDimensionList())
+                    if (!FindDimension(dimension)) return aggregate;
+            }
+        } else if (multi) {
+            const BRNSmartPointer<OVRAHierarchy> hierarchy = member.Hierarchy();
+            if (!FindHierarchy(hierarchy)) AddHierarchy(hierarchy);
+        } else {
+            const BRNSmartPointer<OVRADimension> dimension = member.Dimension();
+            if (!FindDimension(dimension)) AddDimension(dimension);
+        }
+    }
+    return nullptr;
 }
 
 BRNSmartPointer<OVRAMember> OVRAQuery::GetMeasureMemberFromContext() {

@@ -1,12 +1,14 @@
 // The query's context services over an in-memory cube: which member of a dimension or
-// hierarchy the context holds, the dimension line and its slicer measure, the registry of
-// calculated members, the heuristic by unit, and the edges found by name and counted once.
+// hierarchy the context holds (aggregates too), the innermost uncovered aggregate, the
+// dimension line and its slicer measure, the registry of calculated members, the
+// heuristic by unit, and the edges found by name and counted once.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/OVRAAggregateMember.h"
 #include "foundation/OVRACalculatedMember.h"
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAString.h"
@@ -60,6 +62,43 @@ protected:
         query = std::make_unique<ContextQuery>(&connection);
         query->SetCube(cube);
         query->SetBufferError(1);
+        overProducts = Aggregate({tea, coffee}, 0);
+        overProductsAndRegions = Aggregate({tea, north}, 1);
+        overBrandsAndRegions = Aggregate({acme, north}, 1);
+    }
+
+    //! An aggregate member without a calculated member over `members`, as one tuple when
+    //! `isTuple` is set, else one tuple per member.
+    BRNSmartPointer<OVRAAggregateMember> Aggregate(std::vector<MemberPtr> members, int isTuple) {
+        return new OVRAAggregateMember(query.get(), nullptr, new OVRASet(query.get(), std::move(members), isTuple));
+    }
+
+    //! The context member of a letter code shared by the tables below: t tea, c coffee,
+    //! a acme (Brands), n north, g the aggregate of tea and coffee (one dimension), p the
+    //! aggregate of the tuple (tea, north), q that of (acme, north); x the dummy calculated
+    //! member of Products.
+    MemberPtr Member(char code) {
+        switch (code) {
+            case 't': return tea;
+            case 'c': return coffee;
+            case 'a': return acme;
+            case 'n': return north;
+            case 'g': return overProducts;
+            case 'p': return overProductsAndRegions;
+            case 'q': return overBrandsAndRegions;
+            default: return products->DummyCalcMember();
+        }
+    }
+
+    //! A new query of the cube buffering its errors, in the mode `multi`, with the members
+    //! of the codes `stack` (bottom to top) pushed on its evaluation context.
+    std::unique_ptr<ContextQuery> Fresh(int multi, const char* stack) {
+        auto fresh = std::make_unique<ContextQuery>(&connection);
+        fresh->SetCube(cube);
+        fresh->SetBufferError(1);
+        fresh->multi = multi;
+        for (const char* c = stack; *c; ++c) fresh->PushQueryDomain(Member(*c));
+        return fresh;
     }
 
     //! A calculated member named `name` of the query under `parent`.
@@ -79,58 +118,58 @@ protected:
     MemMember* units = nullptr;
     std::unique_ptr<ContextQuery> query;
     unsigned serial = 0;
+    BRNSmartPointer<OVRAAggregateMember> overProducts;
+    BRNSmartPointer<OVRAAggregateMember> overProductsAndRegions;
+    BRNSmartPointer<OVRAAggregateMember> overBrandsAndRegions;
 };
 
 TEST_F(ContextServices, TheCurrentMemberIsTheInnermostMatchOfTheContext) {
-    // Members are named by a letter so that the rows read as one table:
-    // t tea, c coffee, a acme (Brands), n north, x the dummy calculated member of Products.
-    auto member = [&](char code) -> MemberPtr {
-        switch (code) {
-            case 't': return tea;
-            case 'c': return coffee;
-            case 'a': return acme;
-            case 'n': return north;
-            default: return products->DummyCalcMember();
-        }
-    };
     struct Row {
         const char* name;
         int multi;
         const char* stack;    // bottom to top
         const char* dimLine;  // first to last
-        bool askHierarchy;    // Products, else the Product dimension
-        char expected;        // a member code, 'D' the default member, '0' the null member of Products
+        char asked;           // d Product, h Products, r Region, R Regions
+        char expected;        // a member code, 'D' the default member, '0' the null member of the asked hierarchy
         long error;
     };
     const Row rows[] = {
-        {"empty context: the default hierarchy's default member", 0, "", "", false, 'D', 0},
-        {"the dimension line alone", 0, "", "c", false, 'c', 0},
-        {"the stack over the dimension line", 0, "t", "c", false, 't', 0},
-        {"the innermost of the stack", 0, "ct", "", true, 't', 0},
-        {"other dimensions passed over", 0, "tn", "", false, 't', 0},
-        {"another hierarchy of the dimension without multi", 0, "ta", "", true, '0',
+        {"empty context: the default hierarchy's default member", 0, "", "", 'd', 'D', 0},
+        {"the dimension line alone", 0, "", "c", 'd', 'c', 0},
+        {"the stack over the dimension line", 0, "t", "c", 'd', 't', 0},
+        {"the innermost of the stack", 0, "ct", "", 'h', 't', 0},
+        {"other dimensions passed over", 0, "tn", "", 'd', 't', 0},
+        {"another hierarchy of the dimension without multi", 0, "ta", "", 'h', '0',
          OVRAMsg::HIERARCHY_CONFLICT_CODE},
-        {"another hierarchy on the dimension line without multi", 0, "", "a", true, '0',
+        {"another hierarchy on the dimension line without multi", 0, "", "a", 'h', '0',
          OVRAMsg::HIERARCHY_CONFLICT_CODE},
-        {"another hierarchy passed over with multi", 1, "ta", "", true, 't', 0},
-        {"the dimension asked: any hierarchy matches", 0, "ta", "", false, 'a', 0},
-        {"a dummy calculated member with multi: its default member", 1, "x", "", true, 'D', 0},
-        {"a dummy calculated member without multi: as it is", 0, "x", "", true, 'x', 0},
+        {"another hierarchy passed over with multi", 1, "ta", "", 'h', 't', 0},
+        {"the dimension asked: any hierarchy matches", 0, "ta", "", 'd', 'a', 0},
+        {"a dummy calculated member with multi: its default member", 1, "x", "", 'h', 'D', 0},
+        {"a dummy calculated member without multi: as it is", 0, "x", "", 'h', 'x', 0},
+        {"an aggregate over one dimension matches like a plain member", 0, "tg", "", 'h', 'g', 0},
+        {"an aggregate over one dimension of another dimension passed over", 0, "ng", "", 'r', 'n', 0},
+        {"an aggregate over two dimensions matches its first", 0, "cp", "", 'd', 'p', 0},
+        {"an aggregate over two dimensions matches its second", 0, "np", "", 'r', 'p', 0},
+        {"an aggregate over two dimensions matches its second hierarchy", 0, "np", "", 'R', 'p', 0},
+        {"an aggregate over two dimensions of another hierarchy without multi", 0, "tq", "", 'h', '0',
+         OVRAMsg::HIERARCHY_CONFLICT_CODE},
+        {"an aggregate over two dimensions of another hierarchy passed over with multi", 1, "tq", "", 'h', 't', 0},
+        {"an aggregate on the dimension line is a plain member", 0, "", "p", 'r', 'D', 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto fresh = std::make_unique<ContextQuery>(&connection);
-        fresh->SetCube(cube);
-        fresh->SetBufferError(1);
-        fresh->multi = row.multi;
-        for (const char* c = row.stack; *c; ++c) fresh->PushQueryDomain(member(*c));
-        for (const char* c = row.dimLine; *c; ++c) fresh->GetDimLine().push_back(member(*c));
-        BRNSmartPointer<OVRAElement> asked =
-            row.askHierarchy ? BRNSmartPointer<OVRAElement>(products) : BRNSmartPointer<OVRAElement>(product);
+        const auto fresh = Fresh(row.multi, row.stack);
+        for (const char* c = row.dimLine; *c; ++c) fresh->GetDimLine().push_back(Member(*c));
+        const bool ofRegion = row.asked == 'r' || row.asked == 'R';
+        MemHierarchy* hierarchy = ofRegion ? regions : products;
+        BRNSmartPointer<OVRAElement> asked;
+        if (row.asked == 'h' || row.asked == 'R') asked = hierarchy;
+        else asked = ofRegion ? region : product;
         const MemberPtr found = fresh->GetCurrentMember(asked);
-        const MemberPtr expected = row.expected == 'D'   ? products->DefaultMember()
-                                   : row.expected == '0' ? products->NullMember()
-                                                         : member(row.expected);
+        const MemberPtr expected = row.expected == 'D'   ? hierarchy->DefaultMember()
+                                   : row.expected == '0' ? hierarchy->NullMember()
+                                                         : Member(row.expected);
         EXPECT_EQ(found.get(), expected.get());
         if (row.error) {
             ASSERT_EQ(fresh->GetMessageRecords().size(), 1u);
@@ -140,6 +179,43 @@ TEST_F(ContextServices, TheCurrentMemberIsTheInnermostMatchOfTheContext) {
         } else {
             EXPECT_TRUE(fresh->GetMessageRecords().empty());
         }
+    }
+}
+
+TEST_F(ContextServices, TheLastAggregateIsTheInnermostOneNotCoveredAbove) {
+    struct Row {
+        const char* name;
+        int multi;
+        const char* stack;  // bottom to top, codes of Member
+        char set;           // '-' none, 'P' the set of tea, 'Q' the tuple (acme, north)
+        char expected;      // an aggregate's code, '-' none
+    };
+    const Row rows[] = {
+        {"an empty context", 0, "", '-', '-'},
+        {"an aggregate alone", 0, "g", '-', 'g'},
+        {"covered by a member above", 0, "gt", '-', '-'},
+        {"a member of another dimension above", 0, "gn", '-', 'g'},
+        {"one of two dimensions uncovered", 0, "pt", '-', 'p'},
+        {"both dimensions covered", 0, "ptn", '-', '-'},
+        {"the innermost of two", 0, "gp", '-', 'p'},
+        {"a covered aggregate passed over for a deeper one", 0, "pgt", '-', 'p'},
+        {"another hierarchy covers the dimension", 0, "ga", '-', '-'},
+        {"the set is not consulted by dimensions", 0, "g", 'P', 'g'},
+        {"by hierarchies: an aggregate alone", 1, "g", '-', 'g'},
+        {"by hierarchies: covered by the set", 1, "g", 'P', '-'},
+        {"by hierarchies: another hierarchy does not cover", 1, "ga", '-', 'g'},
+        {"by hierarchies: one of two hierarchies uncovered", 1, "qt", '-', 'q'},
+        {"by hierarchies: both covered by the set", 1, "q", 'Q', '-'},
+        {"by hierarchies: a covered aggregate passed over", 1, "qgt", '-', 'q'},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto fresh = Fresh(row.multi, row.stack);
+        BRNSmartPointer<OVRASet> set;
+        if (row.set == 'P') set = new OVRASet(fresh.get(), std::vector<MemberPtr>{tea}, 0);
+        if (row.set == 'Q') set = new OVRASet(fresh.get(), std::vector<MemberPtr>{acme, north}, 1);
+        const BRNSmartPointer<OVRAAggregateMember> found = fresh->FindLastAggregateInContext(set);
+        EXPECT_EQ(static_cast<OVRAMember*>(found.get()), row.expected == '-' ? nullptr : Member(row.expected).get());
     }
 }
 
