@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BenchBaseline.h"
 #include "core/I18NString.h"
 #include "foundation/OVRAMember.h"
 #include "memory/MemBuilder.h"
@@ -78,29 +79,6 @@ Factors& TheFactors(uint32_t size, bool calculated) {
     static Factors small(20, false), middle(50, false), large(100, false), marked(100, true);
     if (calculated) return marked;
     return size == 20 ? small : size == 50 ? middle : large;
-}
-
-//! The seconds one run of `work` takes, the best of a few.
-template <class Work>
-double SecondsPerRun(Work work) {
-    double best = 1e30;
-    for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
-//! Runs the benchmark's loop over `work`, and reports the ratio of its time per run to the
-//! baseline's.
-template <class Work, class Baseline>
-void Measure(benchmark::State& state, Work work, Baseline baseline) {
-    const double base = SecondsPerRun(baseline);
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) work();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["ratio_to_baseline"] = seconds / static_cast<double>(state.iterations()) / base;
 }
 
 // --- the walk ---------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "BenchBaseline.h"
 #include "core/I18NString.h"
 #include "dom/BRNIDOM.h"
 #include "foundation/OVRACommon.h"
@@ -110,28 +111,6 @@ void Execute(HXWMetadataQuery& query, const BRNIDOM_Document& request) {
     BRNIDOM_Node node = response;
     query.Execute(requestNode, node);
     benchmark::DoNotOptimize(response);
-}
-
-//! The best seconds of a few runs of `work`.
-template <class Work>
-double SecondsPerRun(Work work) {
-    double best = 1e30;
-    for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
-//! Runs `work` in the benchmark's loop and reports its time per run over the baseline's.
-template <class Work, class Baseline>
-void Measure(benchmark::State& state, Work work, Baseline baseline) {
-    const double base = SecondsPerRun(baseline);
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) work();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["ratio_to_baseline"] = seconds / static_cast<double>(state.iterations()) / base;
 }
 
 //! Appends `member` and what lies below it, in hierarchy order, until `out` holds `reach`.
