@@ -376,6 +376,10 @@ uint64_t OVRAQuery::Apply(uint32_t code, uint64_t position, int shortCut, int he
         case OP_lvlProperty:
             UnrunnableOperation(code, "is never run");
         default:
-            UnrunnableOperation(code, "is not built yet");
+            break;
     }
+    for (auto family : {&OVRAQuery::ApplyMemberOperation, &OVRAQuery::ApplySetOperation,
+                        &OVRAQuery::ApplyAggregateOperation, &OVRAQuery::ApplyValueOperation})
+        if (const std::optional<uint64_t> next = (this->*family)(code, position, shortCut, heuristic)) return *next;
+    UnrunnableOperation(code, "is not built yet");
 }

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -634,6 +635,27 @@ private:
     //! The cell of the one tuple of `set` (Query with its members pushed), the null result
     //! for none, the error result and a report for more.
     BRNSmartPointer<OVRAResult> QueryTuple(OVRASet* set, int shortCut);
+    //! The operation families beyond control and cell context: each runs `code` when it is
+    //! one of its own and answers the position after the instruction, else nothing.
+    std::optional<uint64_t> ApplyMemberOperation(uint32_t code, uint64_t position, int shortCut, int heuristic);
+    std::optional<uint64_t> ApplySetOperation(uint32_t code, uint64_t position, int shortCut, int heuristic);
+    std::optional<uint64_t> ApplyAggregateOperation(uint32_t code, uint64_t position, int shortCut, int heuristic);
+    std::optional<uint64_t> ApplyValueOperation(uint32_t code, uint64_t position, int shortCut, int heuristic);
+
+    // --- operations on members, levels and hierarchies ------------------------------------------
+
+    // --- set operations -------------------------------------------------------------------------
+
+    // --- aggregation, count and rank operations and their caches --------------------------------
+
+    // --- value operations -----------------------------------------------------------------------
+
+    // --- the encoder: dispatch, cube items, values, constants, piecewise expressions ------------
+
+    // --- the encoder: function applications -----------------------------------------------------
+
+    // --- calculated members, named sets, default value, edges, dimension line, the walk ---------
+
     //! The checks of CheckTupleDistinctDimMap and CheckTupleDistinctHierMap.
     template <typename Unit, typename Clear, typename Find, typename Add>
     int CheckTupleDistinct(std::vector<BRNSmartPointer<OVRAMember>>& members, Unit unit, Clear clear, Find find,
