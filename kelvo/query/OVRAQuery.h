@@ -574,6 +574,30 @@ protected:
     //! Evaluates, in order, every named set of the request not evaluated yet.
     void EvaluateNamedSet();
 
+    // --- the encoder: dispatch, cube items, values, constants, piecewise expressions ------------
+    //! Encodes the expression element of `element` into the program, checking its result kind
+    //! `kind` against `mask`; errors are reported, clear `status` and leave `kind` 0.
+    void Encode(OVRAQueryElement& element, uint32_t& kind, uint32_t mask, uint32_t& status, OVRAQueryDimFlag& flags,
+                uint32_t cellQueryFlag);
+    //! Encodes a reference to a cube item by its unique name; answers the result kind.
+    uint32_t EncodeCI(OVRAQueryElement& element, uint32_t mask, uint32_t& status, OVRAQueryDimFlag& flags);
+    //! Encodes an argument that must give a value; answers where its code starts.
+    uint64_t EncodeValue(OVRAQueryElement& element, uint32_t expectedKind, uint32_t& status, OVRAQueryDimFlag& flags,
+                         uint32_t cellQueryFlag);
+    //! Encodes a constant; answers the value kind.
+    uint32_t EncodeCN(OVRAQueryElement& element, OVRAQueryDimFlag& flags);
+    //! Encodes a piecewise expression; answers the value kind.
+    uint32_t EncodePiecewise(OVRAQueryElement& element, uint32_t mask, uint32_t& status, OVRAQueryDimFlag& flags,
+                             uint32_t cellQueryFlag);
+
+    // --- the encoder: function applications -----------------------------------------------------
+    //! Encodes a function application; `operationName` receives its element name. Answers the
+    //! result kind.
+    uint32_t EncodeApply(OVRAQueryElement& element, I18NString& operationName, uint32_t mask, uint32_t& status,
+                         OVRAQueryDimFlag& flags, uint32_t cellQueryFlag);
+
+    // --- calculated members, named sets, default value, edges, dimension line, the walk ---------
+
 private:
     //! Reads the request of `requestType` (the request element's name) from `request`, with
     //! errors buffered: the query element, the cube, the options and, unless `noExecute`,
@@ -649,12 +673,6 @@ private:
     // --- aggregation, count and rank operations and their caches --------------------------------
 
     // --- value operations -----------------------------------------------------------------------
-
-    // --- the encoder: dispatch, cube items, values, constants, piecewise expressions ------------
-
-    // --- the encoder: function applications -----------------------------------------------------
-
-    // --- calculated members, named sets, default value, edges, dimension line, the walk ---------
 
     //! The checks of CheckTupleDistinctDimMap and CheckTupleDistinctHierMap.
     template <typename Unit, typename Clear, typename Find, typename Add>
