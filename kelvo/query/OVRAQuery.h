@@ -528,10 +528,23 @@ protected:
     //! Reads and compiles the request, raising its errors together as one host exception
     //! with an error document; answers the request's master dataset otherwise.
     void ProviderExecute(BRNIDOM_Node& request, BRNIDOM_Node& response, IVKMasterDataset*& dataset) override;
+    //! Executes through the single form and appends the dataset made, if any.
+    void ProviderExecute(BRNIDOM_Node& request, BRNIDOM_Node& response,
+                         std::vector<IVKMasterDataset*>& datasets) override;
     //! Reads the request and, unless it asks for no execution, compiles it; errors are
     //! written into `response` instead of raised. Answers a master dataset in validation
     //! mode when there are no errors and the request is to be executed, else null.
     void ProviderValidate(BRNIDOM_Node& request, BRNIDOM_Node& response, IVKMasterDataset*& dataset) override;
+    //! Validates through the single form and appends the dataset made, if any.
+    void ProviderValidate(BRNIDOM_Node& request, BRNIDOM_Node& response,
+                          std::vector<IVKMasterDataset*>& datasets) override;
+    using HXWQuery::ProviderValidate;
+    //! Nothing to prepare: the request is read when it is executed or validated.
+    void ProviderPrepare(BRNIDOM_Node&, BRNIDOM_Node&) override {}
+    void ProviderIgnoredOperationA() override {}
+    void ProviderIgnoredOperationB() override {}
+    void ProviderIgnoredOperationC() override {}
+    void ProviderIgnoredOperationD() override {}
     //! Marks the query cancelled; only stores the flag, so the host may call it from another thread.
     void ProviderCancel() override;
     //! Detaches the query from its connection when it is still the current query.
@@ -614,6 +627,8 @@ private:
     //! last request lives (the internal error), then variables, user locale, current query
     //! with its run locale, prelude.
     void BeginRequest(BRNIDOM_Node& request);
+    //! Appends `dataset` to `datasets`, deleting it when the list cannot take it.
+    static void AppendDataset(std::vector<IVKMasterDataset*>& datasets, IVKMasterDataset* dataset);
     //! Makes the run locale and the collator again from the connection's run locale.
     void RefreshRunLocale();
     //! Applies one option element; an unknown value of a known option is reported.
