@@ -327,6 +327,9 @@ public:
     BRNSmartPointer<OVRAMember> GetMeasureMemberFromContext();
     //! The evaluation context, innermost member last.
     const std::vector<BRNSmartPointer<OVRAMember>>& GetDomainStack() const { return m_domainStack; }
+    //! Prints " " and the trace text of each member of the last cell domain on standard
+    //! output: a trace for debugging an adapter.
+    void PrintQuery() const;
     //! The member of the dimension or hierarchy `element` that the context holds: the
     //! innermost match of the evaluation context, else the first of the dimension line,
     //! else the default member. A member of another hierarchy of the dimension is reported
