@@ -685,6 +685,21 @@ private:
     std::optional<uint64_t> ApplyValueOperation(uint32_t code, uint64_t position, int shortCut, int heuristic);
 
     // --- operations on members, levels and hierarchies ------------------------------------------
+    //! The element type of the top element of the running program, left on the stack;
+    //! ANY_ELEMENT when the run has none (the pop that follows raises).
+    ElementType TopElementType() const;
+    //! Pushes `answer` of the cube model; an empty answer is the internal error.
+    void PushAnswer(BRNSmartPointer<OVRAElement> answer);
+    //! Pushes the set of one-member tuples, in order, of the members that `fill` appends to
+    //! the member scratch list; the list is empty again afterwards, however it ends.
+    template <typename Fill>
+    void PushMemberSet(Fill fill);
+    //! The member below a level, depth or distance operand, popped together with it, and
+    //! what the operand says: the level, or the distance `upward` (the member's depth minus
+    //! a depth's number) or downward (the reverse), or the integer as it is.
+    BRNSmartPointer<OVRAMember> PopMemberWithReach(BRNSmartPointer<OVRALevel>& level, int& distance, bool upward);
+
+    std::vector<BRNSmartPointer<OVRAMember>> m_memberScratch;  //!< set-valued navigation; keeps its room
 
     // --- set operations -------------------------------------------------------------------------
 
