@@ -180,6 +180,8 @@ TEST_F(MemberOperations, PlaceholdersAndReportsOfTheCubeModelPassThrough) {
         {"rootMembers of a hierarchy without roots", {noRoots, OP_rootMembers}, "set {}"},
         {"linkMember to a hierarchy", {paris, calendar, OP_linkMember},
          "error " + std::to_string(OVRAMsg::LINK_MEMBER_TO_HIERARCHY_CODE)},
+        {"lastPeriods beyond the set size limit", {Int(1000001), Month("2024", "Q2", "May"), OP_lastPeriods},
+         "error " + std::to_string(OVRAMsg::SET_SIZE_LIMIT_CODE)},
         {"wTD without a week level", {Month("2024", "Q2", "May"), OP_wTD}, "error " + std::to_string(OVRAMsg::LEVEL_OR_DISTANCE_CODE)},
     };
     Check(rows);

@@ -42,6 +42,7 @@
 #include "memory/MemQuery.h"
 #include "query/OVRAOperationTables.h"
 #include "support/ConnectedModel.h"
+#include "support/ProgramBuilder.h"
 #include "tuples/OVRASet.h"
 #include "tuples/OVRATupleRef.h"
 
@@ -107,17 +108,17 @@ protected:
     }
     //! Writes `program`, then 140, into `query`; answers where it starts.
     static uint64_t Write(OVRAQuery& query, const Program& program) {
-        const uint64_t start = query.GetProgram().Size();
+        std::vector<uint32_t> words;
         for (const Word& word : program) {
             if (!word.element) {
-                query.AddCode(word.value);
+                words.push_back(word.value);
                 continue;
             }
-            query.AddCode(PushCode(*word.element));
-            query.AddCode(query.AddQueryElement(word.element));
+            words.push_back(PushCode(*word.element));
+            words.push_back(query.AddQueryElement(word.element));
         }
-        query.AddCode(OP_return);
-        return start;
+        words.push_back(OP_return);
+        return AddCode(query, words);
     }
 
     //! Runs `program` in a fresh query over `context` and describes what it left, read as
