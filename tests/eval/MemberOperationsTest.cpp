@@ -41,7 +41,7 @@ TEST_F(MemberOperations, SingleValuedOperations) {
         {"dimension of a member", {dee, OP_dimension}, "dimension Staff"},
         {"dimension of a measure", {price, OP_dimension}, "dimension Measures"},
         {"hierarchy of a level", {city, OP_hierarchy}, "hierarchy Places"},
-        {"hierarchy of a member", {Month("2025", "Q3"), OP_hierarchy}, "hierarchy Calendar"},
+        {"hierarchy of a member", {Period("2025", "Q3"), OP_hierarchy}, "hierarchy Calendar"},
         {"level of a member", {paris, OP_level}, "level Places.City"},
         {"level of a city right under its continent", {vatican, OP_level}, "level Places.City"},
         {"levels of a hierarchy with levels", {places, Int(1), OP_levels}, "level Places.Country"},
@@ -53,7 +53,7 @@ TEST_F(MemberOperations, SingleValuedOperations) {
 }
 
 TEST_F(MemberOperations, MemberValuedOperations) {
-    MemMember* may2024 = Month("2024", "Q2", "May");
+    MemMember* may2024 = Period("2024", "Q2", "May");
     const std::vector<Row> rows = {
         {"parent", {paris, OP_parent}, "member Europe.France"},
         {"parent of a ragged member skips the missing level", {vatican, OP_parent}, "member Europe"},
@@ -67,31 +67,31 @@ TEST_F(MemberOperations, MemberValuedOperations) {
         {"defaultMember of a hierarchy", {places, OP_defaultMember}, "member Europe"},
         {"firstChild", {europe, OP_firstChild}, "member Europe.France"},
         {"lastChild", {europe, OP_lastChild}, "member Europe.Vatican"},
-        {"previousMember across parents", {Month("2025", "Q1", "Jan"), OP_previousMember}, "member 2024.Q4.Dec"},
-        {"nextMember across parents", {Month("2024", "Q4", "Dec"), OP_nextMember}, "member 2025.Q1.Jan"},
+        {"previousMember across parents", {Period("2025", "Q1", "Jan"), OP_previousMember}, "member 2024.Q4.Dec"},
+        {"nextMember across parents", {Period("2024", "Q4", "Dec"), OP_nextMember}, "member 2025.Q1.Jan"},
         {"firstSibling", {lyon, OP_firstSibling}, "member Europe.France.Paris"},
         {"lastSibling", {paris, OP_lastSibling}, "member Europe.France.Lyon"},
         {"firstSibling of a root", {asia, OP_firstSibling}, "member Europe"},
-        {"cousin: the member, then the anchor", {may2024, Month("2025", "Q3"), OP_cousin}, "member 2025.Q3.Aug"},
+        {"cousin: the member, then the anchor", {may2024, Period("2025", "Q3"), OP_cousin}, "member 2025.Q3.Aug"},
         {"linkMember to a member's hierarchy finds none", {paris, dee, OP_linkMember}, "member null@Places"},
         {"noMember", {places, OP_noMember}, "member nomember@Places"},
-        {"parallelPeriod: level, distance, member", {yearLevel, Int(1), Month("2025", "Q2", "May"), OP_parallelPeriod},
+        {"parallelPeriod: level, distance, member", {yearLevel, Int(1), Period("2025", "Q2", "May"), OP_parallelPeriod},
          "member 2024.Q2.May"},
         {"parallelPeriod forward", {quarterLevel, Int(-2), may2024, OP_parallelPeriod}, "member 2024.Q4.Nov"},
-        {"lead: the member, then the distance", {Month("2024", "Q4", "Dec"), Int(2), OP_lead}, "member 2025.Q1.Feb"},
-        {"lag", {Month("2025", "Q1", "Jan"), Int(3), OP_lag}, "member 2024.Q4.Oct"},
-        {"lag by 1 is previousMember", {Month("2025", "Q1", "Jan"), Int(1), OP_lag}, "member 2024.Q4.Dec"},
+        {"lead: the member, then the distance", {Period("2024", "Q4", "Dec"), Int(2), OP_lead}, "member 2025.Q1.Feb"},
+        {"lag", {Period("2025", "Q1", "Jan"), Int(3), OP_lag}, "member 2024.Q4.Oct"},
+        {"lag by 1 is previousMember", {Period("2025", "Q1", "Jan"), Int(1), OP_lag}, "member 2024.Q4.Dec"},
         {"lag by a negative distance leads", {may2024, Int(-1), OP_lag}, "member 2024.Q2.Jun"},
         {"a null distance counts as 0", {may2024, State(RESULT_NULL), OP_lag}, "member 2024.Q2.May"},
         {"a double distance is truncated", {may2024, Double(1.9), OP_lead}, "member 2024.Q2.Jun"},
-        {"a scaled distance keeps its integer field", {Month("2024", "Q1", "Jan"), Int(3, 1), OP_lead},
+        {"a scaled distance keeps its integer field", {Period("2024", "Q1", "Jan"), Int(3, 1), OP_lead},
          "member 2024.Q2.Apr"},
     };
     Check(rows);
 }
 
 TEST_F(MemberOperations, LevelDepthAndIntegerForms) {
-    MemMember* may2024 = Month("2024", "Q2", "May");
+    MemMember* may2024 = Period("2024", "Q2", "May");
     const std::vector<Row> rows = {
         // ancestor: the member below the level, depth or distance.
         {"ancestor by level", {paris, continent, OP_ancestor}, "member Europe"},
@@ -115,24 +115,24 @@ TEST_F(MemberOperations, LevelDepthAndIntegerForms) {
                                                DESCENDANTS_SELF | DESCENDANTS_BEFORE | DESCENDANTS_WITH_START},
          "set {Europe.France, Europe.France.Paris, Europe.France.Lyon}"},
         {"descendantSet with the members above the target",
-         {Month("2024"), Int(2), Int(100), OP_descendantSet, DESCENDANTS_BEFORE}, "set {2024.Q1, 2024.Q2, 2024.Q3, 2024.Q4}"},
+         {Period("2024"), Int(2), Int(100), OP_descendantSet, DESCENDANTS_BEFORE}, "set {2024.Q1, 2024.Q2, 2024.Q3, 2024.Q4}"},
         // ancestorSet: as ancestor.
         {"ancestorSet by level", {tokyo, continent, OP_ancestorSet}, "set {Asia}"},
         {"ancestorSet by distance", {tokyo, Int(1), OP_ancestorSet}, "set {Asia.Japan}"},
         {"ancestorSet by depth", {eli, Depth(1), OP_ancestorSet}, "set {Ana.Ben}"},
         {"ancestorSet by a depth below the member is empty", {ana, Depth(2), OP_ancestorSet}, "set {}"},
         // opening and closing periods: the member is on top, the level or distance below it.
-        {"openingPeriod by level", {monthLevel, Month("2024", "Q2"), OP_openingPeriod}, "member 2024.Q2.Apr"},
-        {"openingPeriod by distance", {Int(2), Month("2025"), OP_openingPeriod}, "member 2025.Q1.Jan"},
-        {"closingPeriod by level", {monthLevel, Month("2024"), OP_closingPeriod}, "member 2024.Q4.Dec"},
-        {"closingPeriod by distance", {Int(1), Month("2024"), OP_closingPeriod}, "member 2024.Q4"},
+        {"openingPeriod by level", {monthLevel, Period("2024", "Q2"), OP_openingPeriod}, "member 2024.Q2.Apr"},
+        {"openingPeriod by distance", {Int(2), Period("2025"), OP_openingPeriod}, "member 2025.Q1.Jan"},
+        {"closingPeriod by level", {monthLevel, Period("2024"), OP_closingPeriod}, "member 2024.Q4.Dec"},
+        {"closingPeriod by distance", {Int(1), Period("2024"), OP_closingPeriod}, "member 2024.Q4"},
         {"closingPeriod by distance 0 is the member", {Int(0), may2024, OP_closingPeriod}, "member 2024.Q2.May"},
     };
     Check(rows);
 }
 
 TEST_F(MemberOperations, SetValuedOperations) {
-    MemMember* may2024 = Month("2024", "Q2", "May");
+    MemMember* may2024 = Period("2024", "Q2", "May");
     const std::vector<Row> rows = {
         {"rootMembers", {places, OP_rootMembers}, "set {Europe, Asia}"},
         {"memberSet of a level", {city, Int(100), OP_memberSet},
@@ -150,20 +150,20 @@ TEST_F(MemberOperations, SetValuedOperations) {
         {"siblingSet with the member", {lyon, OP_siblingSet, 1}, "set {Europe.France.Paris, Europe.France.Lyon}"},
         {"siblingSet without the member", {lyon, OP_siblingSet, 0}, "set {Europe.France.Paris}"},
         {"siblingSet of a root", {europe, OP_siblingSet, 0}, "set {Asia}"},
-        {"rangeSet: the first, then the last", {Month("2024", "Q1", "Feb"), Month("2024", "Q2", "Apr"), OP_rangeSet},
+        {"rangeSet: the first, then the last", {Period("2024", "Q1", "Feb"), Period("2024", "Q2", "Apr"), OP_rangeSet},
          "set {2024.Q1.Feb, 2024.Q1.Mar, 2024.Q2.Apr}"},
-        {"rangeSet backwards is empty", {Month("2024", "Q2", "Apr"), Month("2024", "Q1", "Feb"), OP_rangeSet},
+        {"rangeSet backwards is empty", {Period("2024", "Q2", "Apr"), Period("2024", "Q1", "Feb"), OP_rangeSet},
          "set {}"},
         {"periodsToDate: the member, then the level", {may2024, quarterLevel, OP_periodsToDate},
          "set {2024.Q2.Apr, 2024.Q2.May}"},
-        {"lastPeriods: the count, then the member", {Int(3), Month("2025", "Q1", "Jan"), OP_lastPeriods},
+        {"lastPeriods: the count, then the member", {Int(3), Period("2025", "Q1", "Jan"), OP_lastPeriods},
          "set {2024.Q4.Nov, 2024.Q4.Dec, 2025.Q1.Jan}"},
-        {"lastPeriods stops where the level does", {Int(3), Month("2024", "Q1", "Feb"), OP_lastPeriods},
+        {"lastPeriods stops where the level does", {Int(3), Period("2024", "Q1", "Feb"), OP_lastPeriods},
          "set {2024.Q1.Jan, 2024.Q1.Feb}"},
         {"yTD", {may2024, OP_yTD}, "set {2024.Q1.Jan, 2024.Q1.Feb, 2024.Q1.Mar, 2024.Q2.Apr, 2024.Q2.May}"},
         {"qTD", {may2024, OP_qTD}, "set {2024.Q2.Apr, 2024.Q2.May}"},
         {"mTD", {may2024, OP_mTD}, "set {2024.Q2.May}"},
-        {"qTD of a quarter", {Month("2025", "Q3"), OP_qTD}, "set {2025.Q3}"},
+        {"qTD of a quarter", {Period("2025", "Q3"), OP_qTD}, "set {2025.Q3}"},
     };
     Check(rows);
 }
@@ -175,14 +175,14 @@ TEST_F(MemberOperations, PlaceholdersAndReportsOfTheCubeModelPassThrough) {
         {"the error member's parent is itself", {error, OP_parent}, "member error@Places"},
         {"the error member's ancestor is itself", {error, continent, OP_ancestor}, "member error@Places"},
         {"the null member's lead is itself", {places->NullMember(), Int(2), OP_lead}, "member null@Places"},
-        {"nextMember past the last month", {Month("2025", "Q4", "Dec"), OP_nextMember}, "member null@Calendar"},
+        {"nextMember past the last month", {Period("2025", "Q4", "Dec"), OP_nextMember}, "member null@Calendar"},
         {"levels past the last level", {places, Int(7), OP_levels}, "error " + std::to_string(OVRAMsg::LEVEL_OR_DISTANCE_CODE)},
         {"rootMembers of a hierarchy without roots", {noRoots, OP_rootMembers}, "set {}"},
         {"linkMember to a hierarchy", {paris, calendar, OP_linkMember},
          "error " + std::to_string(OVRAMsg::LINK_MEMBER_TO_HIERARCHY_CODE)},
-        {"lastPeriods beyond the set size limit", {Int(1000001), Month("2024", "Q2", "May"), OP_lastPeriods},
+        {"lastPeriods beyond the set size limit", {Int(1000001), Period("2024", "Q2", "May"), OP_lastPeriods},
          "error " + std::to_string(OVRAMsg::SET_SIZE_LIMIT_CODE)},
-        {"wTD without a week level", {Month("2024", "Q2", "May"), OP_wTD}, "error " + std::to_string(OVRAMsg::LEVEL_OR_DISTANCE_CODE)},
+        {"wTD without a week level", {Period("2024", "Q2", "May"), OP_wTD}, "error " + std::to_string(OVRAMsg::LEVEL_OR_DISTANCE_CODE)},
     };
     Check(rows);
 }
@@ -227,8 +227,8 @@ TEST_F(MemberOperations, WrongElementTypesAreTheInternalError) {
         {"parent of a level", {city, OP_parent}, "OVRAElement::MemberPtr"},
         {"cousin of a level as the anchor", {paris, city, OP_cousin}, "OVRAElement::MemberPtr"},
         {"levels of a member", {paris, Int(0), OP_levels}, "OVRAElement::HierarchyPtr"},
-        {"parallelPeriod by a hierarchy", {calendar, Int(1), Month("2024"), OP_parallelPeriod}, "OVRAElement::LevelPtr"},
-        {"periodsToDate by a member", {Month("2024", "Q2", "May"), Month("2024"), OP_periodsToDate},
+        {"parallelPeriod by a hierarchy", {calendar, Int(1), Period("2024"), OP_parallelPeriod}, "OVRAElement::LevelPtr"},
+        {"periodsToDate by a member", {Period("2024", "Q2", "May"), Period("2024"), OP_periodsToDate},
          "OVRAElement::LevelPtr"},
         {"lag by a level", {paris, city, OP_lag}, "OVRAQuery::PopInteger: a result was expected"},
         {"openingPeriod by a depth", {Depth(1), ana, OP_openingPeriod}, "OVRAQuery::PopInteger: a result was expected"},
@@ -250,7 +250,7 @@ TEST_F(MemberOperations, WrongElementTypesAreTheInternalError) {
 TEST_F(MemberOperations, ASetPushedStaysAsItWasWhenLaterOperationsCollectMembers) {
     std::unique_ptr<MemQuery> query = NewQuery();
     const uint64_t children = Write(*query, {europe, Int(100), OP_childrenSet});
-    const uint64_t months = Write(*query, {Month("2024", "Q2", "May"), OP_yTD});
+    const uint64_t months = Write(*query, {Period("2024", "Q2", "May"), OP_yTD});
     BRNSmartPointer<OVRASet> first = query->EvaluateSet(children, 0, 0);
     BRNSmartPointer<OVRASet> second = query->EvaluateSet(months, 0, 0);
     BRNSmartPointer<OVRASet> again = query->EvaluateSet(children, 0, 0);

@@ -13,11 +13,14 @@
 // Programs are written as lists of words before the query that runs them exists: an
 // element word becomes its push and the element's index in that query. Each Run takes a
 // fresh query (a recorded error stays with its query), runs the program and describes what
-// it left, read by the kind the expectation names: "member 2024.Q1.Jan" and "set {Europe,
-// Asia}" as the run left them; "dimension Time", "hierarchy Places", "level Places.City",
-// "depth 2" and "result 3" through one more operation appended to the program; "error
-// -5050007" for the codes a run recorded. Members are named by their path below their
-// hierarchy, placeholders by their kind and hierarchy ("null@Places").
+// it left, read as the kind the expectation starts with:
+//   "member 2024.Q1.Jan", "set {Europe, Asia}"      as the run left them;
+//   "result 3", "result 'text'", "result state 1"    the result the run left;
+//   "dimension Time", "hierarchy Places"             through defaultMember or noMember appended;
+//   "level Places.City", "depth 2"                   through ordinal appended;
+//   "error -5050007"                                 the codes of the errors the run recorded.
+// Members are named by their path below their hierarchy, placeholders by their kind and
+// hierarchy ("null@Places").
 #pragma once
 
 #include <gtest/gtest.h>
@@ -72,7 +75,7 @@ protected:
         yearLevel = calendar->FindLevel("Year").get();
         quarterLevel = calendar->FindLevel("Quarter").get();
         monthLevel = calendar->FindLevel("Month").get();
-        build.SetCell({Month("2024", "Q1", "Jan"), europe, ana, units}, 1.0);
+        build.SetCell({Period("2024", "Q1", "Jan"), europe, ana, units}, 1.0);
     }
 
     // --- operands ---------------------------------------------------------------------------
@@ -88,7 +91,7 @@ protected:
     Word Depth(unsigned depth) { return Word(new OVRADepth(staffs, depth)); }
     //! The member of the calendar of that year, quarter and month ("2024", "Q2", "May");
     //! fewer names give the quarter or the year.
-    MemMember* Month(const char* year, const char* quarter = nullptr, const char* month = nullptr) {
+    MemMember* Period(const char* year, const char* quarter = nullptr, const char* month = nullptr) {
         std::string name = std::string("[Time].[Calendar].[") + year + "]";
         if (quarter) name += std::string(".[") + quarter + "]";
         if (month) name += std::string(".[") + month + "]";
@@ -257,7 +260,7 @@ private:
     }
 
     //! A level is known by its ordinal result, which each level makes once; a depth and any
-    //! other result by the number.
+    //! other result by its number, its quoted text, its state or its type.
     std::string DescribeResult(const std::string& kind, const BRNSmartPointer<OVRAResult>& result) {
         if (kind == "level")
             for (const BRNSmartPointer<OVRADimension>& dimension : cube->GetDimensionList())
@@ -265,7 +268,13 @@ private:
                     for (const BRNSmartPointer<OVRALevel>& level : hierarchy->GetLevelList())
                         if (level->OrdinalResult().get() == result.get())
                             return "level " + hierarchy->GetName().toUtf8() + "." + level->GetName().toUtf8();
-        if (result->GetState() != RESULT_OK || !result->IsNumeric()) return kind + " <not a number>";
+        if (result->GetState() != RESULT_OK) return kind + " state " + std::to_string(result->GetState());
+        if (result->GetResultType() == BRNDB_STRING) {
+            I18NString text;
+            result->GetValue(text);
+            return kind + " '" + text.toUtf8() + "'";
+        }
+        if (!result->IsNumeric()) return kind + " type " + std::to_string(result->GetResultType());
         double value = 0;
         result->GetValue(value);
         if (value == std::floor(value)) return kind + " " + std::to_string(static_cast<long long>(value));
