@@ -261,4 +261,19 @@ TEST_F(MemberOperations, ASetPushedStaysAsItWasWhenLaterOperationsCollectMembers
     EXPECT_EQ(first->IsTuple(), 0);
 }
 
+TEST_F(MemberOperations, AnEmptyAnswerOfTheCubeModelIsTheInternalError) {
+    // An adapter's member that answers no member at all instead of a placeholder.
+    class Empty : public MemMember {
+    public:
+        using MemMember::MemMember;
+        BRNSmartPointer<OVRAMember> Parent() override { return BRNSmartPointer<OVRAMember>(); }
+    };
+    BRNSmartPointer<OVRAMember> member(new Empty(places, city, france, "Empty", 0xffffffff));
+    std::unique_ptr<MemQuery> query = NewQuery();
+    const uint64_t at = Write(*query, {member, OP_parent});
+    EXPECT_EQ(InternalErrorOf([&] { query->EvaluateSet(at, 0, 0); }),
+              "OVRAQuery::Apply(): the cube model gave no answer");
+    EXPECT_EQ(query->GetElementStackHeight(), 0u);
+}
+
 }  // namespace
