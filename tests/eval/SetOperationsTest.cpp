@@ -44,8 +44,10 @@ public:
         ++cells;
         return MemQuery::ProviderQuery(cellDomain);
     }
+    int IsMultiHierPerDimSupportOn() override { return byHierarchies; }
 
     int cells = 0;
+    int byHierarchies = 0;
 };
 
 class SetOperations : public connectedtest::ConnectedModelTest {
@@ -159,6 +161,7 @@ protected:
     MemMember* coffee = build.AddMember(item, "coffee", drinks);
     MemMember* milk = build.AddMember(item, "milk", drinks);  // no cell
     MemMember* bread = build.AddMember(item, "bread", food);
+    MemMember* brand = build.AddMember(build.AddLevel(build.AddHierarchy(product, "Brands"), "Brand"), "x");
     MemHierarchy* markets = build.AddHierarchy(build.AddDimension("Market"), "Markets", MEM_MULTI_ROOT);
     MemLevel* city = build.AddLevel(markets, "City");
     MemMember* m1 = build.AddMember(city, "m1");
@@ -177,27 +180,30 @@ TEST_F(SetOperations, TupleValuesKeepProgramOrderAndDropInvalidMembers) {
         const char* name;
         Row members;
         int keepInvalid;
+        int byHierarchies;
         Rows expected;
         long code;  // the record, 0 for none
     };
     const std::vector<Case> cases = {
-        {"members in program order", {tea, m1, units}, 0, {{tea, m1, units}}, 0},
-        {"an invalid member empties the tuple", {tea, invalid, units}, 0, {}, 0},
-        {"an invalid member first", {invalid, tea, units}, 0, {}, 0},
-        {"kept when the run keeps invalid members", {tea, invalid, units}, 1, {{tea, invalid, units}}, 0},
-        {"a no-member placeholder is kept", {tea, none, units}, 0, {{tea, none, units}}, 0},
-        {"a dimension twice", {tea, m1, bread}, 0, {}, OVRAMsg::TUPLE_DIMENSION_CODE},
+        {"members in program order", {tea, m1, units}, 0, 0, {{tea, m1, units}}, 0},
+        {"an invalid member empties the tuple", {tea, invalid, units}, 0, 0, {}, 0},
+        {"an invalid member first", {invalid, tea, units}, 0, 0, {}, 0},
+        {"kept when the run keeps invalid members", {tea, invalid, units}, 1, 0, {{tea, invalid, units}}, 0},
+        {"a no-member placeholder is kept", {tea, none, units}, 0, 0, {{tea, none, units}}, 0},
+        {"a dimension twice", {tea, m1, bread}, 0, 0, {}, OVRAMsg::TUPLE_DIMENSION_CODE},
+        {"two hierarchies of a dimension", {tea, brand}, 0, 0, {}, OVRAMsg::TUPLE_DIMENSION_CODE},
+        {"two hierarchies, compared by hierarchy", {tea, brand}, 0, 1, {{tea, brand}}, 0},
+        {"a hierarchy twice", {brand, tea, coffee}, 0, 1, {}, OVRAMsg::TUPLE_HIERARCHY_CODE},
     };
     for (const Case& c : cases) {
         Renew();
+        q->byHierarchies = c.byHierarchies;
         Words words;
-        for (OVRAMember* member : c.members) {
-            const Words push = M(member);
-            words.insert(words.end(), push.begin(), push.end());
-        }
+        for (OVRAMember* member : c.members) words = Join({words, M(member)});
         // Exactly one element is left: every operand was consumed, the invalid member's too.
         BRNSmartPointer<OVRASet> set = Run({words, {OP_tuple, static_cast<uint32_t>(c.members.size())}}, c.keepInvalid);
         EXPECT_EQ(RowsOf(set), c.expected) << c.name;
+        // After a record the run ends, and an empty set is answered in place of the tuple value.
         EXPECT_EQ(set->IsTuple(), c.code ? 0 : 1) << c.name;
         EXPECT_EQ(Codes(), c.code ? std::vector<long>{c.code} : std::vector<long>{}) << c.name;
         ExpectBalanced();
@@ -205,7 +211,8 @@ TEST_F(SetOperations, TupleValuesKeepProgramOrderAndDropInvalidMembers) {
 }
 
 TEST_F(SetOperations, TupleToSetClearsTheMarkOfThePoppedTuple) {
-    BRNSmartPointer<OVRASet> tuple(new OVRASet(q, {BRNSmartPointer<OVRAMember>(tea), BRNSmartPointer<OVRAMember>(m1)}, 1));
+    BRNSmartPointer<OVRASet> tuple(
+        new OVRASet(q, {BRNSmartPointer<OVRAMember>(tea), BRNSmartPointer<OVRAMember>(m1)}, 1));
     BRNSmartPointer<OVRASet> set = Run({S(tuple), {OP_tupleToSet}});
     EXPECT_EQ(set.get(), tuple.get());
     EXPECT_EQ(tuple->IsTuple(), 0);
@@ -217,8 +224,7 @@ TEST_F(SetOperations, TupleToSetClearsTheMarkOfThePoppedTuple) {
 }
 
 TEST_F(SetOperations, ItemOfATupleCountsFromItsFirstMember) {
-    const Words tuple = Words{OP_memberElement, Element(tea), OP_memberElement, Element(m1), OP_memberElement,
-                              Element(units), OP_tuple, 3};
+    const Words tuple = Join({M(tea), M(m1), M(units), {OP_tuple, 3}});
     struct Case {
         int index;
         OVRAMember* expected;
@@ -556,24 +562,26 @@ TEST_F(SetOperations, GenerateUnitesTheSetTheFragmentGivesPerTuple) {
 // --- named sets -------------------------------------------------------------------------------------------
 
 TEST_F(SetOperations, NamedSetsArePushedAsCopies) {
-    build.AddNamedSet("Cube", products, "", "", {bread, tea, coffee});
+    build.AddNamedSet("Cube", products, "", "", {bread, milk, tea});
     const uint64_t definition = Program({S(Column({m2, m1}))});
     EXPECT_EQ(q->AddNamedSetRecord("Request", "", definition), 0u);
     EXPECT_EQ(RowsOf(Run({{OP_namedSet, 0}})), Column({m2, m1}));
-    EXPECT_EQ(RowsOf(Run({{OP_namedSet, 1}})), Column({bread, tea, coffee}));
+    EXPECT_EQ(RowsOf(Run({{OP_namedSet, 1}})), Column({bread, milk, tea}));
 
     // A filter on the first use changes neither the named set nor a copy taken before.
     BRNSmartPointer<OVRASet> before = q->GetNamedSet(1);
     q->PushQueryDomain(m1);
     q->cells = 0;
-    BRNSmartPointer<OVRASet> both = Run({{OP_namedSet, 1, OP_filterSet}, NonZero(), {OP_namedSet, 1, OP_unionSet, 2, 1}});
-    EXPECT_EQ(RowsOf(both), Column({bread, tea, coffee, bread, tea, coffee}));
+    BRNSmartPointer<OVRASet> both =
+        Run({{OP_namedSet, 1, OP_filterSet}, NonZero(), {OP_namedSet, 1, OP_unionSet, 2, 1}});
+    EXPECT_EQ(RowsOf(both), Column({bread, tea, bread, milk, tea}));
     EXPECT_EQ(q->cells, 3);
     q->PopQueryDomains(1);
-    const uint64_t filtered = Program({{OP_namedSet, 1, OP_filterSet}, Block({OP_integer, Element(connection.ZeroResult().get())})});
+    const uint64_t filtered =
+        Program({{OP_namedSet, 1, OP_filterSet}, Block({OP_integer, Element(connection.ZeroResult().get())})});
     EXPECT_TRUE(q->EvaluateSet(filtered, 0, 0)->IsEmptySet());
-    EXPECT_EQ(RowsOf(before), Column({bread, tea, coffee}));
-    EXPECT_EQ(RowsOf(q->GetNamedSet(1)), Column({bread, tea, coffee}));
+    EXPECT_EQ(RowsOf(before), Column({bread, milk, tea}));
+    EXPECT_EQ(RowsOf(q->GetNamedSet(1)), Column({bread, milk, tea}));
     EXPECT_TRUE(q->GetMessageRecords().empty());
 
     // The cube's named sets belong to the adapter: an index past them is a broken program.
