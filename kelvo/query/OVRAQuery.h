@@ -714,6 +714,17 @@ private:
     // --- aggregation, count and rank operations and their caches --------------------------------
 
     // --- value operations -----------------------------------------------------------------------
+    //! The short-cut word of an operation whose CellQueryFlag is at `position`: 1 when the
+    //! flag is 1 and the run's `shortCut` is set.
+    int ShortCutWord(uint64_t position, int shortCut) const;
+    //! Pops the top element through its typed view `view`; another element type is that
+    //! view's internal error.
+    template <typename T>
+    BRNSmartPointer<T> PopView(T* (OVRAElement::*view)());
+    //! The answer of the comparison `code` (eq to le) of `a` with `b`: an overflow operand
+    //! itself, the null result under mode 1 beside a null operand, else a boolean.
+    BRNSmartPointer<OVRAResult> CompareOperands(uint32_t code, const BRNSmartPointer<OVRAResult>& a,
+                                                const BRNSmartPointer<OVRAResult>& b);
 
     //! The checks of CheckTupleDistinctDimMap and CheckTupleDistinctHierMap.
     template <typename Unit, typename Clear, typename Find, typename Add>
