@@ -94,6 +94,7 @@ protected:
         return {OP_datetime, Element(new OVRADatetimeResult(&connection, value, type))};
     }
     Words Date(double yyyymmdd) { return {OP_datetime, Element(new OVRADateResult(&connection, yyyymmdd))}; }
+    Words DTInterval(double days) { return {OP_datetime, Element(new OVRADTIntervalResult(&connection, days))}; }
     Words Time(int hhmmss) { return {OP_datetime, Element(new OVRATimeResult(&connection, hhmmss))}; }
     Words Member(OVRAMember* member) { return {OP_memberElement, Element(member)}; }
     static Words State(uint32_t state) { return {OP_state, state}; }
@@ -138,6 +139,10 @@ protected:
             I18NString text;
             result->GetValue(text);
             return "'" + text.toUtf8() + "'";
+        }
+        if (result->GetResultType() == BRNDB_DATETIME || result->GetResultType() == BRNDB_DATETIME_TZ) {
+            char buffer[OVRAResult::DUMP_BUFFER_SIZE];
+            return result->Dump(buffer);
         }
         if (result->IsNumeric()) {
             double value = 0;
@@ -267,6 +272,8 @@ TEST_F(ValueOperations, NullRulesByPropagationMode) {
         {"E2", "zero times 5", Join({Int(0), Int(5), Op(OP_times)}), {"0", "0", "0"}},
         {"E2", "a text plus null", Join({Text("a"), null, Op(OP_plus)}), {"ERROR", "NULL", "NULL"}},
         {"E2", "null divided by null", Join({null, null, Op(OP_divide)}), {"null", "NULL", "NULL"}},
+        {"E2", "a datetime plus null", Join({Datetime(20240102.5), null, Op(OP_plus)}),
+         {"2024/01/02 12:00:00.000", "NULL", "NULL"}},
         {"E2", "2 to the power null", Join({Int(2), null, Op(OP_power)}), {"ERROR", "NULL", "NULL"}},
         // E1: only the first operand is tested, also by the roundings.
         {"E1", "sqrt of n/a", Join({na, Op(OP_sqrt)}), {"n/a", "NULL", "NULL"}},
@@ -339,6 +346,7 @@ TEST_F(ValueOperations, ComparisonsAcrossResultTypes) {
         {"a datetime with a time zone beside a text is incomparable", Datetime(20240102, BRNDB_DATETIME_TZ),
          Text("x"), "010000"},
         {"a date is compared as its number", Date(20240102), Int(3), "011100"},
+        {"a day-time interval is compared as its days", DTInterval(1.5), Num(1.5), "100101"},
         {"two times", Time(120000), Time(130000), "010011"},
         {"an error sorts after a number", State(RESULT_ERROR), Int(2), "011100"},
     };
