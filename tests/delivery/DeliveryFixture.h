@@ -1,0 +1,143 @@
+// Shared pieces of the result-delivery suites: a connected in-memory cube with a product
+// hierarchy (Family over Item), a region hierarchy (Country over City) and a parent-child
+// staff hierarchy, a query over it, and the making of query edges straight from sets, as
+// the walk of a request would bind them. A property double answers a chosen value and
+// format and counts the formats it is asked for.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/OVRAProperty.h"
+#include "foundation/OVRAResult.h"
+#include "memory/MemHierarchy.h"
+#include "memory/MemLevel.h"
+#include "memory/MemMember.h"
+#include "memory/MemQuery.h"
+#include "query/OVRAQueryEdge.h"
+#include "support/ConnectedModel.h"
+#include "support/TupleListDoubles.h"
+#include "tuples/OVRASet.h"
+
+namespace deliverytest {
+
+using MemberPtr = BRNSmartPointer<OVRAMember>;
+using SetPtr = BRNSmartPointer<OVRASet>;
+using ResultPtr = BRNSmartPointer<OVRAResult>;
+
+//! A property of every dimension with a chosen data type, base type, value and format; it
+//! counts the formats asked of it.
+class PropertyDouble : public OVRAProperty {
+public:
+    PropertyDouble(const char* uniqueName, BRNDBDatatype dataType, BRNDBDatatype baseType)
+        : m_uniqueName(uniqueName), m_dataType(dataType), m_baseType(baseType) {}
+
+    void GetName(BRNSmartPointer<OVRALevel>, I18NString& out) override { out = m_uniqueName; }
+    BRNDBDatatype GetDataType() override { return m_dataType; }
+    BRNDBDatatype GetBaseType() override { return m_baseType; }
+    void GetFormat(BRNSmartPointer<OVRAMember>, I18NString& out) override {
+        ++formatCalls;
+        out = format;
+    }
+    void GetUniqueName(I18NString& out) override { out = m_uniqueName; }
+    void Encode(OVRAQuery*) override {}
+    BRNSmartPointer<OVRAResult> Evaluate(BRNSmartPointer<OVRAMember>) override { return value; }
+    BRNSmartPointer<OVRADimension> Dimension() override { return nullptr; }
+    int GetNullable() override { return nullable; }
+    const I18NString& GetRole() override { return m_uniqueName; }
+    int GetVisible() override { return 1; }
+
+    ResultPtr value;             //!< what Evaluate answers
+    I18NString format = "fmt";  //!< what GetFormat answers
+    int nullable = 1;
+    int formatCalls = 0;
+
+private:
+    I18NString m_uniqueName;
+    BRNDBDatatype m_dataType;
+    BRNDBDatatype m_baseType;
+};
+
+//! A connected cube of three dimensions and a query over it that edges are added to.
+class DeliveryTest : public connectedtest::ConnectedModelTest {
+protected:
+    DeliveryTest() {
+        products = build.AddHierarchy(build.AddDimension("Product"), "Products");
+        family = build.AddLevel(products, "Family");
+        item = build.AddLevel(products, "Item");
+        drinks = build.AddMember(family, "Drinks");
+        tea = build.AddMember(item, "Tea", drinks);
+        coffee = build.AddMember(item, "Coffee", drinks);
+        regions = build.AddHierarchy(build.AddDimension("Region"), "Regions");
+        country = build.AddLevel(regions, "Country");
+        city = build.AddLevel(regions, "City");
+        land = build.AddMember(country, "Land");
+        port = build.AddMember(city, "Port", land);
+        town = build.AddMember(city, "Town", land);
+        staff = build.AddHierarchy(build.AddDimension("Staff"), "Staff", MEM_PARENT_CHILD);
+        boss = build.AddMember(staff, "Boss");
+        clerk = build.AddMember(staff, "Clerk", boss);
+    }
+
+    //! The query, made on first use once the cube is declared.
+    template <class Q = MemQuery>
+    Q& MakeQuery() {
+        auto made = std::make_unique<Q>(&connection);
+        made->SetCube(cube);
+        Q& reference = *made;
+        query = std::move(made);
+        return reference;
+    }
+    MemQuery& Query() {
+        if (!query) MakeQuery();
+        return *query;
+    }
+    //! The crossjoin of `factors`, the last varying fastest, as a set of the query.
+    SetPtr Cross(const std::vector<std::vector<OVRAMember*>>& factors) {
+        std::vector<tupletest::Members> rows{{}};
+        for (const auto& factor : factors) {
+            std::vector<tupletest::Members> longer;
+            for (const auto& row : rows)
+                for (OVRAMember* member : factor) {
+                    longer.push_back(row);
+                    longer.back().emplace_back(member);
+                }
+            rows.swap(longer);
+        }
+        return new OVRASet(&Query(),
+                           tupletest::MakeList(&connection, static_cast<uint32_t>(factors.size()), rows));
+    }
+    //! An empty set of the query.
+    SetPtr Empty() { return new OVRASet(&Query(), 0); }
+    //! A new edge of the query over `set`, named `name`, added to the query's edges.
+    OVRAQueryEdge* AddEdge(SetPtr set, const char* name, uint32_t suppressFlags = 0) {
+        OVRAQueryEdge* edge = Query().CreateNewOVRAQueryEdge();
+        Query().AddEdge(edge);
+        edge->SetName(name);
+        edge->SetSet(std::move(set));
+        edge->SetSuppressFlags(suppressFlags, 0, I18NString());
+        return edge;
+    }
+
+    MemHierarchy* products = nullptr;
+    MemLevel* family = nullptr;
+    MemLevel* item = nullptr;
+    MemMember* drinks = nullptr;
+    MemMember* tea = nullptr;
+    MemMember* coffee = nullptr;
+    MemHierarchy* regions = nullptr;
+    MemLevel* country = nullptr;
+    MemLevel* city = nullptr;
+    MemMember* land = nullptr;
+    MemMember* port = nullptr;
+    MemMember* town = nullptr;
+    MemHierarchy* staff = nullptr;
+    MemMember* boss = nullptr;
+    MemMember* clerk = nullptr;
+    std::unique_ptr<MemQuery> query;
+};
+
+}  // namespace deliverytest
