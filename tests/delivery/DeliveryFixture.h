@@ -110,6 +110,16 @@ protected:
         return new OVRASet(&Query(),
                            tupletest::MakeList(&connection, static_cast<uint32_t>(factors.size()), rows));
     }
+    //! A set of the query holding `rows` in order, in the list kind the query fills sets with
+    //! (a tree for several dimensions).
+    SetPtr Tuples(const std::vector<std::vector<OVRAMember*>>& rows) {
+        SetPtr set = Empty();
+        for (const auto& row : rows) {
+            const std::vector<MemberPtr> tuple(row.begin(), row.end());
+            set->AddTuple(static_cast<uint32_t>(tuple.size()), tuple.data());
+        }
+        return set;
+    }
     //! An empty set of the query.
     SetPtr Empty() { return new OVRASet(&Query(), 0); }
     //! A new edge of the query over `set`, named `name`, added to the query's edges.
