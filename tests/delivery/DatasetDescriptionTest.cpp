@@ -25,39 +25,13 @@ namespace {
 
 using namespace deliverytest;
 
-//! A query whose suppression keeps, on each edge named in `kept`, only the rows given there.
-class SuppressingQuery : public MemQuery {
-public:
-    using MemQuery::MemQuery;
-
-    void ApplySuppression(std::vector<uint32_t>& rowCounts) override {
-        ++runs;
-        requested = rowCounts;
-        if (warning) QueryError(OVRAMsg::EDGE_NUMBERS_CODE, 0x99d00001, "test", I18NString(), 0, I18NString(), 0);
-        for (uint32_t e = 0; e < GetNumEdges() && e < kept.size(); ++e) {
-            if (kept[e].empty() && !emptied[e]) continue;
-            const BRNSmartPointer<OVRASet> set = GetEdge(e)->GetSet();
-            BRNSmartPointer<OVRAFlags> flags = new OVRAFlags(set->GetRowCount());
-            for (uint32_t row : kept[e]) flags->Set(row);
-            set->ApplyFilter(0, flags);
-            GetEdge(e)->PurgeEdgeCache();
-        }
-    }
-    //! Per edge, the rows suppression keeps (none given: the edge is left alone, unless emptied).
-    std::vector<std::vector<uint32_t>> kept;
-    std::vector<bool> emptied = std::vector<bool>(8, false);
-    int warning = 0;
-    int runs = 0;
-    std::vector<uint32_t> requested;
-};
-
 class DatasetDescription : public DeliveryTest {
 protected:
     DatasetDescription() {
         units = build.AddMeasure("Units");
-        MakeQuery<SuppressingQuery>();
+        MakeQuery<WindowQuery>();
     }
-    SuppressingQuery& Suppressing() { return static_cast<SuppressingQuery&>(Query()); }
+    WindowQuery& Suppressing() { return static_cast<WindowQuery&>(Query()); }
 
     std::unique_ptr<OVRAMasterDataset> Master(uint32_t mode = OVRAMasterDataset::EXECUTE_MODE) {
         return std::make_unique<OVRAMasterDataset>(&Query(), mode);
@@ -111,7 +85,7 @@ TEST_F(DatasetDescription, EdgesRowsetsAndLevels) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        MakeQuery<SuppressingQuery>();
+        MakeQuery<WindowQuery>();
         AddEdge(row.factors.empty() ? Empty() : Cross(row.factors), "Rows");
         AddEdge(Cross({{town}}), "Slicer");
         auto master = Master();
@@ -183,14 +157,14 @@ TEST_F(DatasetDescription, TheWidthTableAndABaseTypeOutsideIt) {
                                                           {11, 8}, {15, 8}, {16, 8}, {17, 8}, {22, 88}, {59, 12}};
     for (const auto& [base, width] : widths) {
         SCOPED_TRACE(base);
-        MakeQuery<SuppressingQuery>();
+        MakeQuery<WindowQuery>();
         PropertyDouble extra{"[Extra]", static_cast<BRNDBDatatype>(44), static_cast<BRNDBDatatype>(base)};
         AddEdge(Cross({{tea}}), "Rows")->AddDimensionProperty(&extra);
         AddEdge(Cross({{town}}), "Slicer");
         auto master = Master();
         EXPECT_EQ(Info(*master)->GetEdgeInfo(0)->GetRowsetInfo(0)->GetColumnInfo(9)->GetWidth(), width);
     }
-    MakeQuery<SuppressingQuery>();
+    MakeQuery<WindowQuery>();
     PropertyDouble outside{"[Outside]", BRNDB_STRING, static_cast<BRNDBDatatype>(2)};
     AddEdge(Cross({{tea}}), "Rows")->AddDimensionProperty(&outside);
     AddEdge(Cross({{town}}), "Slicer");
@@ -227,7 +201,7 @@ TEST_F(DatasetDescription, CoordinateCountsByTheSuppressionFlags) {
     const std::pair<uint32_t, int32_t> rows[] = {{0, 2}, {8, 2}, {1, -1}, {2, -1}, {3, -1}, {4, -1}, {9, -1}};
     for (const auto& [flags, count] : rows) {
         SCOPED_TRACE(flags);
-        MakeQuery<SuppressingQuery>();
+        MakeQuery<WindowQuery>();
         AddEdge(Cross({{tea, coffee}}), "Rows", flags);
         AddEdge(Cross({{town}}), "Slicer");
         auto master = Master();

@@ -2,7 +2,8 @@
 // hierarchy (Family over Item), a region hierarchy (Country over City) and a parent-child
 // staff hierarchy, a query over it, and the making of query edges straight from sets, as
 // the walk of a request would bind them. A property double answers a chosen value and
-// format and counts the formats it is asked for.
+// format and counts the formats it is asked for; a window query stands for an adapter whose
+// suppression keeps chosen rows and whose cell cache records what it is told.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/OVRAInternalError.h"
+#include "foundation/OVRAMessages.h"
 #include "foundation/OVRAProperty.h"
 #include "foundation/OVRAResult.h"
 #include "memory/MemHierarchy.h"
@@ -20,7 +23,9 @@
 #include "query/OVRAQueryEdge.h"
 #include "support/ConnectedModel.h"
 #include "support/TupleListDoubles.h"
+#include "tuples/OVRAFlags.h"
 #include "tuples/OVRASet.h"
+#include "tuples/OVRATupleRef.h"
 
 namespace deliverytest {
 
@@ -61,6 +66,58 @@ private:
     BRNDBDatatype m_baseType;
 };
 
+//! A query whose suppression keeps, on each edge given in `kept`, only the rows listed
+//! there, and whose adapter hooks of the set cache answer as a test sets them; it records
+//! what suppression and the cache announcements see.
+class WindowQuery : public MemQuery {
+public:
+    using MemQuery::MemQuery;
+    using OVRAQuery::SetCache;
+
+    void ApplySuppression(std::vector<uint32_t>& rowCounts) override {
+        ++runs;
+        requested = rowCounts;
+        cachedWhileSuppressing = CacheData().CachedSetCount();
+        if (warning) QueryError(OVRAMsg::EDGE_NUMBERS_CODE, 0x99d00001, "test", I18NString(), 0, I18NString(), 0);
+        if (fail) OVRA_INTERNAL_ERROR("WindowQuery::ApplySuppression");
+        for (uint32_t e = 0; e < GetNumEdges() && e < kept.size(); ++e) {
+            if (kept[e].empty() && !emptied[e]) continue;
+            const BRNSmartPointer<OVRASet> set = GetEdge(e)->GetSet();
+            BRNSmartPointer<OVRAFlags> flags = new OVRAFlags(set->GetRowCount());
+            for (uint32_t row : kept[e]) flags->Set(row);
+            set->ApplyFilter(0, flags);
+            GetEdge(e)->PurgeEdgeCache();
+        }
+    }
+    int HasCache() override { return hasCache; }
+    int CacheEdgeSetForCellEval() override { return cellEval; }
+    int CacheProjectedEdges() override { return projected; }
+    //! One line per announcement: "depth: rows@start+size ... | members of the dimension line".
+    void SetCache(uint32_t depth, std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<uint32_t>& starts,
+                  std::vector<uint32_t>& sizes, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
+                  std::vector<BRNSmartPointer<OVRAMember>>& extra) override {
+        std::string line = std::to_string(depth) + ":";
+        for (size_t i = 0; i < sets.size(); ++i)
+            line += " " + std::to_string(sets[i]->GetRowCount()) + "@" + std::to_string(starts[i]) + "+" +
+                    std::to_string(sizes[i]);
+        line += " |" + std::to_string(dimLine.size()) + (extra.empty() ? "" : " extra");
+        announcements.push_back(line);
+    }
+
+    //! Per edge, the rows suppression keeps (none given: the edge is left alone, unless emptied).
+    std::vector<std::vector<uint32_t>> kept;
+    std::vector<bool> emptied = std::vector<bool>(8, false);
+    int warning = 0;
+    int fail = 0;
+    int hasCache = 0;
+    int cellEval = 0;
+    int projected = 0;
+    int runs = 0;
+    std::vector<uint32_t> requested;
+    uint32_t cachedWhileSuppressing = 0;
+    std::vector<std::string> announcements;
+};
+
 //! A connected cube of three dimensions and a query over it that edges are added to.
 class DeliveryTest : public connectedtest::ConnectedModelTest {
 protected:
@@ -95,8 +152,8 @@ protected:
         if (!query) MakeQuery();
         return *query;
     }
-    //! The crossjoin of `factors`, the last varying fastest, as a set of the query.
-    SetPtr Cross(const std::vector<std::vector<OVRAMember*>>& factors) {
+    //! The crossjoin of `factors`, the last varying fastest, as a set of `owner` (by default the query).
+    SetPtr Cross(const std::vector<std::vector<OVRAMember*>>& factors, OVRAQuery* owner = nullptr) {
         std::vector<tupletest::Members> rows{{}};
         for (const auto& factor : factors) {
             std::vector<tupletest::Members> longer;
@@ -107,7 +164,7 @@ protected:
                 }
             rows.swap(longer);
         }
-        return new OVRASet(&Query(),
+        return new OVRASet(owner ? owner : &Query(),
                            tupletest::MakeList(&connection, static_cast<uint32_t>(factors.size()), rows));
     }
     //! A set of the query holding `rows` in order, in the list kind the query fills sets with
@@ -122,10 +179,11 @@ protected:
     }
     //! An empty set of the query.
     SetPtr Empty() { return new OVRASet(&Query(), 0); }
-    //! A new edge of the query over `set`, named `name`, added to the query's edges.
-    OVRAQueryEdge* AddEdge(SetPtr set, const char* name, uint32_t suppressFlags = 0) {
-        OVRAQueryEdge* edge = Query().CreateNewOVRAQueryEdge();
-        Query().AddEdge(edge);
+    //! A new edge of `owner` (by default the query) over `set`, named `name`, added to its edges.
+    OVRAQueryEdge* AddEdge(SetPtr set, const char* name, uint32_t suppressFlags = 0, OVRAQuery* owner = nullptr) {
+        OVRAQuery& to = owner ? *owner : Query();
+        OVRAQueryEdge* edge = to.CreateNewOVRAQueryEdge();
+        to.AddEdge(edge);
         edge->SetName(name);
         edge->SetSet(std::move(set));
         edge->SetSuppressFlags(suppressFlags, 0, I18NString());
