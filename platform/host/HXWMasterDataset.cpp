@@ -1,8 +1,4 @@
-// The host framework's bases of datasets: their destructors live here, once.
+// The host framework's base of master datasets: its destructor lives here, once.
 #include "host/HXWMasterDataset.h"
 
-#include "host/HXWPartialDataset.h"
-
 HXWMasterDataset::~HXWMasterDataset() = default;
-
-HXWPartialDataset::~HXWPartialDataset() = default;

@@ -1,7 +1,7 @@
 // HXWRowCopy: the host framework's base of a provider's row copy, a detached copy of one
-// iterator row. It keeps the master dataset the row belongs to, the row's rowset id and
-// row number (both -1 until the host gives them), and turns each host call into the
-// provider operation of the same name.
+// iterator row. It keeps the master dataset the row belongs to and the row's rowset id and
+// row number (-1 for a copy the provider makes: the host fills its own copies), and turns
+// each host call into the provider operation of the same name.
 #pragma once
 
 #include <cstdint>

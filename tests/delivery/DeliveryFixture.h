@@ -154,18 +154,8 @@ protected:
     }
     //! The crossjoin of `factors`, the last varying fastest, as a set of `owner` (by default the query).
     SetPtr Cross(const std::vector<std::vector<OVRAMember*>>& factors, OVRAQuery* owner = nullptr) {
-        std::vector<tupletest::Members> rows{{}};
-        for (const auto& factor : factors) {
-            std::vector<tupletest::Members> longer;
-            for (const auto& row : rows)
-                for (OVRAMember* member : factor) {
-                    longer.push_back(row);
-                    longer.back().emplace_back(member);
-                }
-            rows.swap(longer);
-        }
-        return new OVRASet(owner ? owner : &Query(),
-                           tupletest::MakeList(&connection, static_cast<uint32_t>(factors.size()), rows));
+        return new OVRASet(owner ? owner : &Query(), tupletest::MakeList(&connection, static_cast<uint32_t>(factors.size()),
+                                                                         tupletest::CrossRows(factors)));
     }
     //! A set of the query holding `rows` in order, in the list kind the query fills sets with
     //! (a tree for several dimensions).

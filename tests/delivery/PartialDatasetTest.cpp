@@ -204,6 +204,58 @@ TEST_F(PartialDataset, TheSetCacheWhileSuppressionRunsAndTheWindowsAnnouncement)
     }
 }
 
+//! An adapter's cell cache that takes announcements by cursors.
+class CursorQuery : public MemQuery {
+public:
+    using MemQuery::MemQuery;
+    using OVRAQuery::SetCache;
+    int HasCache() override { return 1; }
+    void SetCache(uint32_t depth, std::vector<BRNSmartPointer<OVRATupleRef>>& cursors, std::vector<uint32_t>& sizes,
+                  std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
+                  std::vector<BRNSmartPointer<OVRAMember>>&) override {
+        std::string line = std::to_string(depth) + ":";
+        for (size_t i = 0; i < cursors.size(); ++i)
+            line += " @" + std::to_string(cursors[i]->Ordinal()) + "+" + std::to_string(sizes[i]);
+        for (const BRNSmartPointer<OVRAMember>& member : dimLine) {
+            I18NString name;
+            member->GetName(name);
+            line += " " + name.toUtf8();
+        }
+        announcements.push_back(line);
+    }
+    std::vector<std::string> announcements;
+};
+
+TEST_F(PartialDataset, AnAnnouncementByCursorsCarriesTheContextOfTheOtherDimensions) {
+    auto& cursors = MakeQuery<CursorQuery>();
+    AddEdge(Cross({Days(6)}), "Rows");
+    AddEdge(Cross({{tea, coffee}}), "Columns");
+    AddEdge(Cross({{town}}), "Slicer");
+    // The context's members of dimensions no windowed edge covers complete the block, the
+    // innermost first; one of a covered dimension does not.
+    cursors.PushQueryDomain(port);
+    cursors.PushQueryDomain(coffee);
+    cursors.PushQueryDomain(units);
+    OVRAMasterDataset master(&Query());
+    const auto partial = Window(master, {3, 2, 1}, {2, 0, 0});
+    ASSERT_NE(partial, nullptr);
+    EXPECT_EQ(cursors.announcements, (std::vector<std::string>{"0: @2+2 @1+1 Units Port"}));
+    cursors.PopQueryDomains(3);
+}
+
+TEST_F(PartialDataset, AnAdapterWithACacheAndNoAnnouncementIsAFault) {
+    struct CacheQuery : MemQuery {
+        using MemQuery::MemQuery;
+        int HasCache() override { return 1; }
+    };
+    MakeQuery<CacheQuery>();
+    AddEdge(Cross({Days(6)}), "Rows");
+    AddEdge(Cross({{town}}), "Slicer");
+    OVRAMasterDataset master(&Query());
+    EXPECT_EQ(InternalErrorOf([&] { Window(master, {1, 1}, {0, 0}); }), "OVRAQuery::SetCache");
+    EXPECT_EQ(Query().GetLiveDatasetCount(), 1u);
+}
+
 TEST_F(PartialDataset, WithoutASetCacheNothingIsPushedOrAnnounced) {
     AddEdge(Cross({Days(4)}), "Rows");
     AddEdge(Cross({{town}}), "Slicer");
