@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/BRNMessage.h"
@@ -39,6 +40,7 @@
 #include "query/OVRAOperationTables.h"
 #include "query/OVRAProgram.h"
 #include "query/OVRAQueryCacheData.h"
+#include "query/OVRAEncoderState.h"
 #include "query/OVRAQueryElement.h"
 #include "query/OVRATimer.h"
 #include "query/OVRAWorkingList.h"
@@ -589,6 +591,63 @@ protected:
     //! Encodes a piecewise expression; answers the value kind.
     uint32_t EncodePiecewise(OVRAQueryElement& element, uint32_t mask, uint32_t& status, OVRAQueryDimFlag& flags,
                              uint32_t cellQueryFlag);
+    //! Encodes one piece: its condition, a jump past its value, the value and a jump whose
+    //! length word the caller patches; `heldOperand` is the first operand the case-like
+    //! conditions must share (null until the first piece).
+    void EncodePiece(OVRAQueryElement& piece, int caseFlag, BRNIDOM_Node& heldOperand, uint32_t mask,
+                     uint32_t& status, OVRAQueryDimFlag& flags, uint32_t cellQueryFlag);
+    //! Encodes the fallback value of a piecewise expression.
+    void EncodeOtherwise(OVRAQueryElement& otherwise, uint32_t mask, uint32_t& status, OVRAQueryDimFlag& flags,
+                         uint32_t cellQueryFlag);
+    //! The result of a constant element; the error result after a reported error, never null.
+    BRNSmartPointer<OVRAResult> CN(OVRAQueryElement element);
+    //! A constant read as an integer at compile time: doubles truncated toward zero, 0 for
+    //! any other value or an error.
+    int32_t GetCNInteger(OVRAQueryElement element);
+    //! The inaccessible-member behaviour (0 to 3) a member reference asks for; answers 1.
+    int GetInaccessibleBehaviourFromCI(const BRNIDOM_Element& element, int& behaviour);
+
+    //! Emits the current member of the cube's time dimension; reported without one.
+    void CurrentTimeMember();
+    //! Emits the reference to the named set `name`: the request's first of that name, else
+    //! the cube's; an unknown name is reported and makes `kind` 0.
+    void EncodeNamedSet(const I18NString& name, uint32_t& kind);
+    //! 1 when the hierarchy of `element` (a hierarchy, level or member) is the first one
+    //! used for its dimension, which it becomes when there was none; else 0.
+    int HierarchyEncoded(const BRNSmartPointer<OVRAElement>& element);
+    //! Notes that an expression named the default member of `dimension` (null: nothing).
+    void AddReferencedDimension(const BRNSmartPointer<OVRADimension>& dimension);
+    //! 1 when an expression named the default member of `dimension`.
+    int IsDimensionReferenced(const BRNSmartPointer<OVRADimension>& dimension) const;
+    //! 1 when two request expressions are alike: same names, constants and cube items of one
+    //! kind and text, children alike pairwise in order.
+    int IsSameExpression(const BRNIDOM_Node& a, const BRNIDOM_Node& b);
+
+    //! A flag map lent from the query's pool for one scope, reset; once the pool has grown
+    //! to the nesting of an expression, lending allocates nothing.
+    class ScratchFlags {
+    public:
+        explicit ScratchFlags(OVRAQuery& query);
+        ~ScratchFlags() { --m_query.m_encoder.flagPoolUsed; }
+        ScratchFlags(const ScratchFlags&) = delete;
+        ScratchFlags& operator=(const ScratchFlags&) = delete;
+        OVRAQueryDimFlag& operator*() const { return *m_flags; }
+        OVRAQueryDimFlag* operator->() const { return m_flags; }
+
+    private:
+        OVRAQuery& m_query;
+        OVRAQueryDimFlag* m_flags;
+    };
+
+    //! The non-arithmetic mark of the calculated member being compiled.
+    uint32_t GetNonArithmeticMark() const { return m_encoder.nonArithmeticMark; }
+    //! Sets or clears the non-arithmetic mark.
+    void SetNonArithmeticMark(uint32_t mark) { m_encoder.nonArithmeticMark = mark; }
+    //! Starts collecting the currency and unit of the measures an expression names.
+    void StartMeasureCollection();
+    //! Non-zero while measures of one currency, respectively one unit, have been met.
+    uint32_t GetCurrencyCollect() const { return m_encoder.currencyCollect; }
+    uint32_t GetUnitCollect() const { return m_encoder.unitCollect; }
 
     // --- the encoder: function applications -----------------------------------------------------
     //! Encodes a function application; `operationName` receives its element name. Answers the
@@ -727,6 +786,23 @@ private:
     std::unordered_map<uint64_t, std::unique_ptr<OVRAQueryDimFlag>> m_expressionEntries;
     std::vector<OVRAMember*> m_keyScratch;  //!< per unit, the member a key takes; empty between keys
     int32_t m_executed = 0;
+
+    // --- the encoder ------------------------------------------------------------------------
+    //! Forgets what the encoder kept of the last request (the time dimension stays).
+    void ResetEncoderState();
+    //! A mark of the reports recorded so far: it changes whenever one more is recorded.
+    std::pair<size_t, uint32_t> ReportMark() const;
+    //! True when an error (not a warning) was recorded after `mark` was taken.
+    bool ErrorRecordedSince(const std::pair<size_t, uint32_t>& mark) const;
+    //! The encoding of an element that is no expression element: reported, and its
+    //! children encoded for their own errors, unless it names an operation after an error.
+    void EncodeUnexpected(OVRAQueryElement& element, const I18NString& name, uint32_t& status);
+    //! Encodes the measure member `member` of the measures dimension: currency, unit and
+    //! the calculated member's mark.
+    void CollectMeasure(OVRAMember& member);
+    //! Appends `member` to the explicit-member list unless that object is there.
+    void NoteExplicitMember(const BRNSmartPointer<OVRAMember>& member);
+    OVRAEncoderState m_encoder;
 
     // --- context, calculated members, edges ----------------------------------------------------
     std::vector<BRNSmartPointer<OVRAMember>> m_dimLine;
