@@ -728,6 +728,14 @@ private:
     // --- operations on members, levels and hierarchies ------------------------------------------
 
     // --- set operations -------------------------------------------------------------------------
+    //! Pops `count` sets, answered in the order they were pushed.
+    std::vector<BRNSmartPointer<OVRASet>> PopSets(uint32_t count);
+    //! Pops `count` members and pushes their tuple value: empty when an invalid member
+    //! (not a placeholder) is met outside a keep-invalid run, or when two share a dimension.
+    void ApplyTuple(uint32_t count);
+    //! Pops an index and a set and pushes the member at that index of a tuple value, or the
+    //! tuple at that index of a set as a tuple value.
+    void ApplyItem();
 
     // --- aggregation, count and rank operations and their caches --------------------------------
 
