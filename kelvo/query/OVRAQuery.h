@@ -654,6 +654,29 @@ protected:
     //! result kind.
     uint32_t EncodeApply(OVRAQueryElement& element, I18NString& operationName, uint32_t mask, uint32_t& status,
                          OVRAQueryDimFlag& flags, uint32_t cellQueryFlag);
+    //! Encodes each element child of `element` with mask 0xDE into a fresh flag map, only so
+    //! that the errors inside them are reported; the code they leave is never run.
+    void EncodeChildrenForErrors(const OVRAQueryElement& element, uint32_t& status);
+    //! A head of `arguments` (head, or topCount of two arguments): the head of a member,
+    //! children or descendant set becomes that set operation with the head's count in place
+    //! of "all"; any other head is operation 31. `kind` receives the first argument's kind.
+    void EncodeHead(std::vector<OVRAQueryElement>& arguments, uint32_t& kind, uint32_t& status,
+                    const I18NString& operationName, OVRAQueryDimFlag& flags, OVRAQueryDimFlag& latest);
+    //! A tail of `arguments` (tail, or bottomCount of two arguments): operation 32.
+    void EncodeTail(std::vector<OVRAQueryElement>& arguments, uint32_t& kind, uint32_t& status,
+                    const I18NString& operationName, OVRAQueryDimFlag& flags, OVRAQueryDimFlag& latest);
+    //! The count of a head or tail: its second argument as a value, else the integer 1.
+    void EncodeSelectionCount(std::vector<OVRAQueryElement>& arguments, uint32_t& status, OVRAQueryDimFlag& latest);
+    //! After the 13 of defaultMember, whose argument's code began at `argumentStart`: when the
+    //! argument was exactly a dimension or hierarchy pushed by name, and not of the measures,
+    //! its dimension is noted as referenced.
+    void NoteDefaultMemberReference(uint64_t argumentStart);
+    //! One application being encoded: its arguments, flag maps and the layouts that write
+    //! its words (defined with the encoder of applications).
+    struct ApplyFrame;
+    //! Where the count of the member, children or descendant set that the last application
+    //! encoded begins (the 126 of its "all" count); 0 when the last one was something else.
+    uint64_t m_headMark = 0;
 
     // --- calculated members, named sets, default value, edges, dimension line, the walk ---------
 
