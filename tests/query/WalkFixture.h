@@ -20,6 +20,7 @@
 #include "memory/MemBuilder.h"
 #include "memory/MemConnection.h"
 #include "memory/MemCube.h"
+#include "memory/MemMember.h"
 #include "memory/MemQuery.h"
 #include "query/OVRAQueryEdge.h"
 #include "query/QueryFixtures.h"
