@@ -735,10 +735,11 @@ protected:
     int PropogateNullsInExpression() const { return m_nullPropagationMode != 0 ? 1 : 0; }
     //! Non-zero when missing operands make comparisons missing (the null-propagation mode is 1).
     int PropogateNullsInComparison() const { return m_nullPropagationMode == 1 ? 1 : 0; }
-    //! Reads a whole number of a request attribute with the query's numeric format (empty
-    //! is 0); a text that is no 32-bit integer is reported with -5050038 naming
-    //! `operationName` and gives false.
-    bool ReadRequestInteger(const I18NString& text, const char* operationName, int32_t& value);
+    //! Reads a whole number of a request attribute with `format`, the query's numeric format
+    //! when null (empty is 0); a text that is no 32-bit integer is reported with -5050038
+    //! naming `operationName` and gives false.
+    bool ReadRequestInteger(const I18NString& text, const char* operationName, int32_t& value,
+                            const I18NNumericFormat* format = nullptr);
 
     //! What the compiling of a calculated member's value is told, and may tell back: 1 while
     //! it is compiled; an adapter that sets 2 meanwhile makes the member evaluate to the error.

@@ -50,11 +50,12 @@ bool AcceptsCalculatedChild(OVRAMember& parent) {
 
 }  // namespace
 
-bool OVRAQuery::ReadRequestInteger(const I18NString& text, const char* operationName, int32_t& value) {
+bool OVRAQuery::ReadRequestInteger(const I18NString& text, const char* operationName, int32_t& value,
+                                   const I18NNumericFormat* format) {
     value = 0;
     if (text.empty()) return true;
     bool ok = false;
-    const int32_t read = m_numericFormat.toLong(text, ok);
+    const int32_t read = (format ? *format : m_numericFormat).toLong(text, ok);
     if (!ok) {
         QueryError(OVRAMsg::INVALID_CONSTANT_CODE, OVRAMsg::InvalidConstantMsg, operationName, text);
         return false;

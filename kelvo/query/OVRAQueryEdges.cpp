@@ -146,7 +146,8 @@ void OVRAQuery::NumberEdge(OVRAQueryEdge& edge, const BRNIDOM_Element& element) 
     if (!numbered) return;
     const I18NString text = element.getAttribute(Text(OVRAStr::EdgeNumberAttr));
     int32_t number = 0;
-    if (!ReadRequestInteger(text, OPERATION, number)) return;
+    // Edge numbers are read in the connection's format, whatever the request's language.
+    if (!ReadRequestInteger(text, OPERATION, number, &m_connection->GetNumericFormat())) return;
     if (number < 0) {
         QueryError(OVRAMsg::INVALID_CONSTANT_CODE, OVRAMsg::InvalidConstantMsg, OPERATION, text);
         return;

@@ -163,7 +163,7 @@ void OVRAQuery::DoWalk(OVRAQueryElement& queryElement) {
             AddEdge(edge.release());
         }
     }
-    // Step 17, the announcement of projected edges, waits for the query's set caches.
+    // Announcing the projected edges to an adapter that asks for them waits for the query's set caches.
     LogPerformance("Finished OVRAQuery::DoWalk");
 }
 

@@ -195,10 +195,18 @@ TEST_F(WalkDefinitions, TheMemberKeepsItsTextFormatAndMarks) {
                     attribute(OVRAStr::CalculatedMemberTextAttr, "the text") + " " +
                         attribute(OVRAStr::CalculatedMemberFormatAttr, format)) +
          calculated("[Measures].[Mixed]", member("[Product].[Products].[Drinks]")) +
-         calculated("[Measures].[Applied]", application(OVRAStr::ParentOpElement, member("[Product].[Products].[Drinks].[Tea]"))));
+         calculated("[Measures].[Applied]", application(OVRAStr::ParentOpElement, member("[Product].[Products].[Drinks].[Tea]"))) +
+         calculated("[Measures].[Both]",
+                    application(OVRAStr::PlusOpElement, member("[Measures].[Measures].[Units]") +
+                                                            member("[Measures].[Measures].[Sales]"))));
 
     const std::vector<OVRACalculatedMember*> members = MembersUnder("[Measures]");
-    ASSERT_EQ(members.size(), 3u);
+    ASSERT_EQ(members.size(), 4u);
+    OVRAMeasure* both = members[3]->GetMeasure();
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(model.connection.GetStringSet().GetString(both->GetCurrencyCodeId()), "EUR") << "one currency is kept";
+    EXPECT_EQ(both->GetUnitOfMeasureId(), 0u) << "two units are none";
+    EXPECT_EQ(members[3]->GetReferencesCalculatedFlag(), 0) << "arithmetic over stored measures";
     const OVRACalculatedMember& plain = *members[0];
     EXPECT_EQ(model.connection.GetStringSet().GetString(plain.GetTextId()), "the text");
     EXPECT_NE(plain.GetFormatPropertySetId(), 0u);

@@ -234,6 +234,26 @@ TEST_F(WalkEdges, TheDimensionLineHandsItsMembersToTheContextInTupleOrder) {
     EXPECT_EQ(query.GetNullContextFlag(), 0);
 }
 
+TEST_F(WalkEdges, AnInvalidMemberOfTheDimensionLineMakesTheContextNullWhereInvalidMembersCountAsNull) {
+    const std::string line = element(OVRAStr::DimensionLineElement, tupleOf({YEAR, WalkCube::INVALID_PRODUCT}));
+    const std::string asNull = "<" + word(OVRAStr::InvalidMemberAsNullOption) + " " +
+                               attribute(OVRAStr::ValueAttr, word(OVRAStr::TrueWord)) + "/>";
+    BRNIDOM_Document document = ParseDocument(element(
+        OVRAStr::ValidateRequestElement, element(OVRAStr::QueryElement, line + salesCube()) + asNull));
+    dataset = Validate(query, document);
+    ASSERT_TRUE(query.GetMessageRecords().empty());
+    EXPECT_EQ(query.GetNullContextFlag(), 1);
+}
+
+TEST_F(WalkEdges, TheDimensionLineRunsFirstThenEachNamedSetOnceThenTheEdges) {
+    const std::string named = application(OVRAStr::NamedSetOpElement, constant(OVRAStr::StringKindWord, "Foods"));
+    Walk(edge("Rows", application(OVRAStr::UnionSetOpElement, setOf({DRINKS}) + named + named)) +
+         element(OVRAStr::NamedSetElement, setOf({FOOD}), attribute(OVRAStr::NameAttr, "Foods")) +
+         element(OVRAStr::DimensionLineElement, tupleOf({YEAR})));
+    ASSERT_TRUE(query.GetMessageRecords().empty());
+    EXPECT_EQ(query.evaluated, (std::vector<std::string>{YEAR, FOOD, DRINKS}));
+}
+
 TEST_F(WalkEdges, OnlyTheLastDimensionLineIsCompiledAndItsStrayChildrenAreReported) {
     Walk(element(OVRAStr::DimensionLineElement, tupleOf({YEAR})) +
          element(OVRAStr::DimensionLineElement, tupleOf({FOOD}) + element(OVRAStr::IgnoredElement)));

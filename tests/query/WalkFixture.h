@@ -23,6 +23,8 @@
 #include "memory/MemMember.h"
 #include "memory/MemQuery.h"
 #include "query/OVRAQueryEdge.h"
+#include "tuples/OVRASet.h"
+#include "tuples/OVRATupleRef.h"
 #include "query/QueryFixtures.h"
 #include "support/ConnectedModel.h"
 #include "support/ParsedDocument.h"
@@ -32,13 +34,21 @@ namespace walktest {
 using querytest::word;
 
 //! A cube that also resolves the calculated members of the current query by their unique
-//! names, as an adapter that lets requests refer to them does.
+//! names, as an adapter that lets requests refer to them does, and answers the invalid
+//! member of the products for INVALID_PRODUCT.
 class WalkCube : public MemCube {
 public:
     using MemCube::MemCube;
+    static constexpr const char* INVALID_PRODUCT = "[Product].[Products].[#Invalid]";
 
     void ParseUniqueName(BRNSmartPointer<OVRAElement>& element, uint32_t kindMask, const I18NString& uniqueName,
                          int reserved, int inaccessibleMembers) override {
+        if (uniqueName == INVALID_PRODUCT) {
+            BRNSmartPointer<OVRAElement> products;
+            MemCube::ParseUniqueName(products, 4, "[Product].[Products]", reserved, inaccessibleMembers);
+            element = products->HierarchyPtr()->NullMember().get();
+            return;
+        }
         MemCube::ParseUniqueName(element, kindMask, uniqueName, reserved, inaccessibleMembers);
         OVRAQuery* query = Connection()->GetQuery();
         if (element || !query || !(kindMask & (1u << MEMBER_ELEMENT))) return;
@@ -99,6 +109,19 @@ public:
         MemQuery::AddCalculatedMember(std::move(member), name);
     }
     OVRAQueryEdge* CreateNewOVRAQueryEdge() override { return new RecordingEdge(this, suppressions); }
+    //! Notes the first member of every set evaluated at the top of the walk (no nesting).
+    BRNSmartPointer<OVRASet> EvaluateSet(uint64_t position, int keepInvalid, int heuristic) override {
+        BRNSmartPointer<OVRASet> set = MemQuery::EvaluateSet(position, keepInvalid, heuristic);
+        if (GetEvaluationDepth() == 0 && set->GetRowCount() > 0) {
+            std::vector<BRNSmartPointer<OVRAMember>> first(set->GetTupleSize());
+            set->Goto(0)->Tuple(first.data());
+            I18NString name;
+            first[0]->GetUniqueName(name);
+            evaluated.push_back(name.toUtf8());
+        }
+        return set;
+    }
+    std::vector<std::string> evaluated;  //!< the first member of each set evaluated, in order
 
     using OVRAQuery::GetCalculatedMemberCompileFlag;
     using OVRAQuery::GetEdgeNumberMap;
@@ -136,6 +159,10 @@ struct WalkModel {
         build.AddCalendar(build.AddHierarchy(build.AddDimension("Time", MEM_TIME_DIMENSION), "Calendar"), 2024, 1);
         units = build.AddMeasure("Units");
         sales = build.AddMeasure("Sales");
+        build.SetMeasureCurrency(units, "EUR");
+        build.SetMeasureCurrency(sales, "EUR");
+        build.SetMeasureUnit(units, "kg");
+        build.SetMeasureUnit(sales, "l");
     }
 };
 
