@@ -123,10 +123,10 @@ void OVRAQuery::EncodeOtherwise(OVRAQueryElement& otherwise, uint32_t, uint32_t&
                                 uint32_t cellQueryFlag) {
     std::vector<OVRAQueryElement> children;
     GetChildElements(otherwise.element, children);
-    if (children.empty()) return;
-    // One value only: a second would stay on the stack beside the first.
-    if (children.size() > 1)
+    // Exactly one value: none would leave the expression without one when no piece holds,
+    // a second would stay on the stack beside the first.
+    if (children.size() != 1)
         QueryError(OVRAMsg::CHILD_COUNT_CODE, OVRAMsg::ChildCountMsg, "OVRAQuery::EncodeOtherwise",
                    text(OVRAStr::OtherwiseElement), static_cast<int>(children.size()));
-    EncodeValue(children[0], 0, status, flags, cellQueryFlag);
+    if (!children.empty()) EncodeValue(children[0], 0, status, flags, cellQueryFlag);
 }

@@ -112,6 +112,9 @@ TEST_F(EncodeTest, PiecewiseShapeErrors) {
         {piecewise(conditional, onePiece + otherwise(integer("30") + integer("40"))),
          {"-5050062 0x99d22b97 OVRAQuery::EncodeOtherwise [" + word(OVRAStr::OtherwiseElement) + "|2|]"},
          "126 #1 130 4 126 #10 131 2 126 #30"},
+        {piecewise(conditional, onePiece + otherwise("")),
+         {"-5050062 0x99d22b97 OVRAQuery::EncodeOtherwise [" + word(OVRAStr::OtherwiseElement) + "|0|]"},
+         "126 #1 130 4 126 #10 131 0"},
         {piecewise("", onePiece + piece(integer("20"), condition(integer("2"))) +
                            piece(integer("30"), condition(integer("1"))) + piece(integer("40"), condition(integer("3")))),
          {"-5050061 0x99d30691 OVRAQuery::EncodePiece [|0|]", "-5050061 0x99d30691 OVRAQuery::EncodePiece [|0|]"}, ""},

@@ -442,5 +442,28 @@ TEST_F(EncodeTest, SameExpressions) {
     }
 }
 
+TEST_F(EncodeTest, CompiledValuesRunToTheirValues) {
+    MemMember* world = static_cast<MemMember*>(region->DefaultMember().get());
+    build.SetCell({tea, world, units}, 12.0);
+    build.SetCell({coffee, world, price}, 3.5);
+    MakeEncoder();
+    auto run = [&](const std::string& xml, uint32_t cellQueryFlag) {
+        const uint64_t start = query->GetProgram().Size();
+        const Compiled c = Value(xml, cellQueryFlag);
+        EXPECT_TRUE(c.records.empty()) << xml;
+        query->AddCode(OP_return);
+        return query->EvaluateResult(start, 0);
+    };
+    EXPECT_EQ(Number(run(ci(OVRAStr::MemberKindWord, Name(tea)), 0)), 12.0);
+    EXPECT_EQ(run(ci(OVRAStr::MemberKindWord, Name(price)), 1)->GetState(), RESULT_NULL);
+    EXPECT_EQ(Number(run(cn(OVRAStr::DoubleKindWord, "2.25"), 0)), 2.25);
+    EXPECT_EQ(Text(run(cn(OVRAStr::StringKindWord, "text"), 0)), "text");
+    EXPECT_EQ(run(cn(OVRAStr::NullKindWord, ""), 0)->GetState(), RESULT_NULL);
+    // The context member of the product dimension comes from the context.
+    query->PushQueryDomain(coffee);
+    EXPECT_EQ(Number(run(ci(OVRAStr::MemberKindWord, Name(price)), 0)), 3.5);
+    query->PopQueryDomains(1);
+}
+
 }  // namespace
 }  // namespace encodetest
