@@ -12,6 +12,7 @@
 #include "foundation/OVRAMacro.h"
 #include "foundation/OVRAResult.h"
 #include "memory/MemBuilder.h"
+#include "memory/MemCube.h"
 #include "query/EncodeFixture.h"
 #include "support/RaisedError.h"
 #include "util/VOSKI18Nres.h"
@@ -136,6 +137,40 @@ TEST_F(EncodeTest, InaccessibleBehaviourWords) {
     int behaviour = 0;
     EXPECT_EQ(InternalErrorOf([&] { query->GetInaccessibleBehaviourFromCI(constant.element, behaviour); }),
               "OVRAQuery::GetInaccessibleBehaviourFromCI");
+}
+
+//! An in-memory cube that keeps the behaviour each unique name was resolved with.
+class BehaviourCube : public MemCube {
+public:
+    using MemCube::MemCube;
+    void ParseUniqueName(BRNSmartPointer<OVRAElement>& element, uint32_t kindMask, const I18NString& uniqueName,
+                         int reserved, int inaccessibleMembers) override {
+        behaviours.push_back(inaccessibleMembers);
+        masks.push_back(kindMask);
+        MemCube::ParseUniqueName(element, kindMask, uniqueName, reserved, inaccessibleMembers);
+    }
+    std::vector<int> behaviours;
+    std::vector<uint32_t> masks;
+};
+
+TEST_F(EncodeTest, TheBehaviourAndTheKindReachTheAdapter) {
+    BehaviourCube other(&connection, cube->GetSchema(), "Other");
+    query->SetCube(&other);
+    MemBuilder otherBuild(&other);
+    MemHierarchy* shops = otherBuild.AddHierarchy(otherBuild.AddDimension("Shop"), "Shops");
+    MemMember* corner = otherBuild.AddMember(otherBuild.AddLevel(shops, "Shop"), "Corner");
+    flags = std::make_unique<OVRAQueryDimFlag>(query.get());
+    const std::string behaviour = attribute(OVRAStr::InaccessibleBehaviourAttr, word(OVRAStr::InaccessibleBehaviourWord2));
+    EXPECT_EQ(Compile(ciWord(word(OVRAStr::BehaviourMemberKindWord), Name(corner), behaviour)).kind, MEMBER_ELEMENT);
+    // The attribute counts only for the behaviour kind word.
+    EXPECT_EQ(Compile(ciWord(word(OVRAStr::MemberKindWord), Name(corner), behaviour)).kind, MEMBER_ELEMENT);
+    // A named object is looked for among every kind the caller accepts.
+    EXPECT_EQ(Compile(ci(OVRAStr::NamedObjectKindWord, Name(corner)), 0x18).kind, MEMBER_ELEMENT);
+    EXPECT_EQ(other.behaviours, (std::vector<int>{2, 0, 0}));
+    EXPECT_EQ(other.masks, (std::vector<uint32_t>{16, 16, 24}));
+    // The query's elements refer to the cube's objects: it goes first.
+    flags.reset();
+    query.reset();
 }
 
 TEST_F(EncodeTest, MembersAndSetsBecomeCellValues) {
