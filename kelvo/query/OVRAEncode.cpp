@@ -10,8 +10,8 @@
 // nest expressions MAX_NESTING deep and take MAX_DEFINITION_WORDS words: beyond either it
 // is reported once and the rest of it is not encoded, so no request can exhaust the stack
 // or memory through the encoder.
-#include <algorithm>
 
+#include "core/BRNThrowable.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRACube.h"
 #include "foundation/OVRAInternalError.h"

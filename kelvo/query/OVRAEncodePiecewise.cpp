@@ -5,6 +5,7 @@
 // case-like kinds test one operand in every condition and give 0 when no piece holds and
 // there is no fallback. The flags of the whole are those of its first part merged with
 // every later part, so a part that depends on a dimension makes the whole depend on it.
+#include "core/BRNThrowable.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAResult.h"

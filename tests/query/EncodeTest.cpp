@@ -193,6 +193,9 @@ TEST_F(EncodeTest, MembersAndSetsBecomeCellValues) {
     c = Value(ci(OVRAStr::DimensionKindWord, Name(product)));
     EXPECT_TRUE(c.words.empty());
     EXPECT_EQ(c.records.size(), 1u);
+    // What gave nothing is merged as a value is: it depends on every context member.
+    for (const OVRAQueryDimFlagDetail& entry : flags->Entries())
+        EXPECT_EQ(entry, (OVRAQueryDimFlagDetail{DIM_FLAG_R, DIM_FLAG_NOT_P}));
 }
 
 TEST_F(EncodeTest, RequestErrorsLeaveTheirRecords) {
