@@ -203,7 +203,6 @@ uint32_t OVRAQuery::EncodeCI(OVRAQueryElement& element, uint32_t mask, uint32_t&
     I18NString kindWord;
     I18NString uniqueName;
     GetCIValues(element.element, kindWord, uniqueName);
-    if (kindWord.empty()) kindWord = text(OVRAStr::EmptyText);
 
     // The path shows the kind word of the reference being encoded; it is kept in the
     // encoder's state since path records do not own their texts.
