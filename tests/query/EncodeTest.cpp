@@ -139,7 +139,8 @@ TEST_F(EncodeTest, InaccessibleBehaviourWords) {
               "OVRAQuery::GetInaccessibleBehaviourFromCI");
 }
 
-//! An in-memory cube that keeps the behaviour each unique name was resolved with.
+//! An in-memory cube that keeps the behaviour and mask each unique name was resolved with
+//! and may report the names it does not know.
 class BehaviourCube : public MemCube {
 public:
     using MemCube::MemCube;
@@ -148,12 +149,16 @@ public:
         behaviours.push_back(inaccessibleMembers);
         masks.push_back(kindMask);
         MemCube::ParseUniqueName(element, kindMask, uniqueName, reserved, inaccessibleMembers);
+        if (!element && reportLevel >= 0)
+            Connection()->Error(OVRAMsg::UNEXPECTED_ELEMENT_CODE, OVRAMsg::UnexpectedElementMsg, "BehaviourCube", uniqueName,
+                                0, "", static_cast<ErrorLevel_e>(reportLevel));
     }
     std::vector<int> behaviours;
     std::vector<uint32_t> masks;
+    int reportLevel = -1;  //!< the level the cube reports an unknown name at; -1 for none
 };
 
-TEST_F(EncodeTest, TheBehaviourAndTheKindReachTheAdapter) {
+TEST_F(EncodeTest, TheAdapterResolvesNamesAndReportsTheUnknownOnes) {
     BehaviourCube other(&connection, cube->GetSchema(), "Other");
     query->SetCube(&other);
     MemBuilder otherBuild(&other);
@@ -168,6 +173,17 @@ TEST_F(EncodeTest, TheBehaviourAndTheKindReachTheAdapter) {
     EXPECT_EQ(Compile(ci(OVRAStr::NamedObjectKindWord, Name(corner)), 0x18).kind, MEMBER_ELEMENT);
     EXPECT_EQ(other.behaviours, (std::vector<int>{2, 0, 0}));
     EXPECT_EQ(other.masks, (std::vector<uint32_t>{16, 16, 24}));
+
+    // An unknown name the adapter reported as an error gets no record of the toolkit's;
+    // one it only warned of does.
+    other.reportLevel = ERROR_LEVEL_ERROR;
+    Compiled c = Compile(ci(OVRAStr::MemberKindWord, "[Gone]"));
+    EXPECT_EQ(c.records, (std::vector<std::string>{"-5050040 0x99dc2db0 BehaviourCube [[Gone]|0|]"}));
+    EXPECT_EQ(c.status, 0u);
+    other.reportLevel = ERROR_LEVEL_WARNING;
+    c = Compile(ci(OVRAStr::MemberKindWord, "[Gone]"));
+    EXPECT_EQ(c.records, (std::vector<std::string>{"-5050040 0x99dc2db0 BehaviourCube [[Gone]|0|]",
+                                                   "-5050038 0x99d97abc OVRAQuery::Encode [[Gone]|0|]"}));
     // The query's elements refer to the cube's objects: it goes first.
     flags.reset();
     query.reset();
