@@ -10,8 +10,8 @@
 // nest expressions MAX_NESTING deep and take MAX_DEFINITION_WORDS words: beyond either it
 // is reported once and the rest of it is not encoded, so no request can exhaust the stack
 // or memory through the encoder.
-#include <algorithm>
 
+#include "core/BRNThrowable.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRACube.h"
 #include "foundation/OVRAInternalError.h"
@@ -203,7 +203,6 @@ uint32_t OVRAQuery::EncodeCI(OVRAQueryElement& element, uint32_t mask, uint32_t&
     I18NString kindWord;
     I18NString uniqueName;
     GetCIValues(element.element, kindWord, uniqueName);
-    if (kindWord.empty()) kindWord = text(OVRAStr::EmptyText);
 
     // The path shows the kind word of the reference being encoded; it is kept in the
     // encoder's state since path records do not own their texts.
@@ -348,10 +347,13 @@ void OVRAQuery::NoteExplicitMember(const BRNSmartPointer<OVRAMember>& member) {
         seen.clear();
         for (const BRNSmartPointer<OVRAMember>& listed : list) BRN_GUARDED(seen.insert(listed.get()));
     }
-    if (seen.count(member.get())) return;
-    BRN_GUARDED(list.reserve(list.size() + 1));
-    BRN_GUARDED(seen.insert(member.get()));
-    list.push_back(member);
+    if (!BRN_GUARDED(seen.insert(member.get())).second) return;
+    try {
+        BRN_GUARDED(list.push_back(member));
+    } catch (...) {
+        seen.erase(member.get());  // the list could not take it, so the index must not have it
+        throw;
+    }
 }
 
 // --- arguments that must give a value ---------------------------------------------------------------------
