@@ -10,8 +10,8 @@
 // nest expressions MAX_NESTING deep and take MAX_DEFINITION_WORDS words: beyond either it
 // is reported once and the rest of it is not encoded, so no request can exhaust the stack
 // or memory through the encoder.
-#include <algorithm>
 
+#include "core/BRNThrowable.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRACube.h"
 #include "foundation/OVRAInternalError.h"
@@ -203,7 +203,6 @@ uint32_t OVRAQuery::EncodeCI(OVRAQueryElement& element, uint32_t mask, uint32_t&
     I18NString kindWord;
     I18NString uniqueName;
     GetCIValues(element.element, kindWord, uniqueName);
-    if (kindWord.empty()) kindWord = text(OVRAStr::EmptyText);
 
     // The path shows the kind word of the reference being encoded; it is kept in the
     // encoder's state since path records do not own their texts.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/BRNThrowable.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRACube.h"
 #include "foundation/OVRAInternalError.h"
@@ -46,12 +47,12 @@ BRNSmartPointer<OVRAResult> OVRAQuery::CN(OVRAQueryElement element) {
         QueryError(OVRAMsg::INVALID_CONSTANT_CODE, OVRAMsg::InvalidConstantMsg, "OVRAQuery::CN()", parameter);
         return connection->ErrorResult();
     };
-    auto integer = [&](int number) { return BRNSmartPointer<OVRAResult>(new OVRANumericResult(connection, number, 0)); };
+    auto integer = [&](int number) { return BRNSmartPointer<OVRAResult>(BRN_GUARDED(new OVRANumericResult(connection, number, 0))); };
     // A double read from the text; the overflow result when it is not finite. The format
     // answers a text it cannot read with its flag, where the reading would have failed.
     auto readDouble = [&](BRNSmartPointer<OVRAResult>& out) {
         if (value.empty()) {
-            out = new OVRANumericResult(connection, 0.0);
+            out = BRN_GUARDED(new OVRANumericResult(connection, 0.0));
             return true;
         }
         bool ok = false;
@@ -64,7 +65,7 @@ BRNSmartPointer<OVRAResult> OVRAQuery::CN(OVRAQueryElement element) {
             out = connection->OverflowResult();
             return false;
         }
-        out = new OVRANumericResult(connection, number);
+        out = BRN_GUARDED(new OVRANumericResult(connection, number));
         return true;
     };
 
@@ -108,12 +109,12 @@ BRNSmartPointer<OVRAResult> OVRAQuery::CN(OVRAQueryElement element) {
     } else if (kind == text(OVRAStr::NullKindWord)) {
         result = connection->NullResult();
     } else if (kind == text(OVRAStr::StringKindWord)) {
-        result = new OVRAStringResult(connection, value);
+        result = BRN_GUARDED(new OVRAStringResult(connection, value));
     } else if (kind == text(OVRAStr::DatetimeKindWord)) {
         BRNDate2 date;
         BRNTime2 time;
         if (!OVRADatetimeResult::TextToDatetime(value, date, time)) return connection->ErrorResult();
-        result = new OVRADatetimeResult(connection, date, time, BRNDB_DATETIME);
+        result = BRN_GUARDED(new OVRADatetimeResult(connection, date, time, BRNDB_DATETIME));
     } else {
         return invalid(kind);
     }

@@ -5,6 +5,7 @@
 // case-like kinds test one operand in every condition and give 0 when no piece holds and
 // there is no fallback. The flags of the whole are those of its first part merged with
 // every later part, so a part that depends on a dimension makes the whole depend on it.
+#include "core/BRNThrowable.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAResult.h"
@@ -123,10 +124,10 @@ void OVRAQuery::EncodeOtherwise(OVRAQueryElement& otherwise, uint32_t, uint32_t&
                                 uint32_t cellQueryFlag) {
     std::vector<OVRAQueryElement> children;
     GetChildElements(otherwise.element, children);
-    if (children.empty()) return;
-    // One value only: a second would stay on the stack beside the first.
-    if (children.size() > 1)
+    // Exactly one value: none would leave the expression without one when no piece holds,
+    // a second would stay on the stack beside the first.
+    if (children.size() != 1)
         QueryError(OVRAMsg::CHILD_COUNT_CODE, OVRAMsg::ChildCountMsg, "OVRAQuery::EncodeOtherwise",
                    text(OVRAStr::OtherwiseElement), static_cast<int>(children.size()));
-    EncodeValue(children[0], 0, status, flags, cellQueryFlag);
+    if (!children.empty()) EncodeValue(children[0], 0, status, flags, cellQueryFlag);
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/BRNThrowable.h"
 #include "foundation/OVRACube.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRALevel.h"
