@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +27,7 @@
 #include "memory/MemLevel.h"
 #include "memory/MemMember.h"
 #include "memory/MemQuery.h"
+#include "query/EncodeFixture.h"
 #include "query/OVRAOperationTables.h"
 #include "query/OVRAQueryDimFlag.h"
 #include "support/ConnectedModel.h"
@@ -36,38 +36,35 @@
 
 namespace {
 
-std::string Word(uint32_t id) { return VOSKI18Nres::getString(id).toUtf8(); }
+using encodetest::attribute;
+using encodetest::element;
+using querytest::word;
 
-//! The request element of operation `opcode` applied to `arguments`, with an "id" when given.
-std::string Op(uint32_t opcode, const std::vector<std::string>& arguments = {}, const std::string& id = "") {
-    std::string xml = "<" + Word(OVRAStr::ApplyElement) + (id.empty() ? "" : " id=\"" + id + "\"") + "><" +
-                      Word(static_cast<uint32_t>(GetOpcodeElementId(opcode))) + "/>";
+std::string Word(uint32_t id) { return word(id); }
+
+//! The arguments one after the other.
+std::string Join(const std::vector<std::string>& arguments) {
+    std::string xml;
     for (const std::string& argument : arguments) xml += argument;
-    return xml + "</" + Word(OVRAStr::ApplyElement) + ">";
+    return xml;
+}
+
+//! The application of operation `opcode` to `arguments`, with an "id" when `id` is given.
+std::string Op(uint32_t opcode, const std::vector<std::string>& arguments = {}, const std::string& id = "") {
+    return element(OVRAStr::ApplyElement,
+                   "<" + word(static_cast<uint32_t>(GetOpcodeElementId(opcode))) + "/>" + Join(arguments),
+                   id.empty() ? "" : " id=\"" + id + "\"");
 }
 
 //! An application whose operation element is named `name`.
 std::string NamedOp(const std::string& name, const std::vector<std::string>& arguments = {}) {
-    std::string xml = "<" + Word(OVRAStr::ApplyElement) + "><" + name + "/>";
-    for (const std::string& argument : arguments) xml += argument;
-    return xml + "</" + Word(OVRAStr::ApplyElement) + ">";
+    return element(OVRAStr::ApplyElement, "<" + name + "/>" + Join(arguments));
 }
 
-//! A cube-item reference of kind word `kindId` to `uniqueName`.
-std::string Item(uint32_t kindId, const std::string& uniqueName) {
-    return "<" + Word(OVRAStr::CubeItemElement) + " " + Word(OVRAStr::KindAttr) + "=\"" + Word(kindId) + "\">" +
-           uniqueName + "</" + Word(OVRAStr::CubeItemElement) + ">";
-}
-
-//! A constant of kind word `kindId` with `text`.
-std::string Constant(uint32_t kindId, const std::string& text) {
-    return "<" + Word(OVRAStr::ConstantElement) + " " + Word(OVRAStr::KindAttr) + "=\"" + Word(kindId) + "\">" +
-           text + "</" + Word(OVRAStr::ConstantElement) + ">";
-}
-
-std::string Int(int value) { return Constant(OVRAStr::IntegerKindWord, std::to_string(value)); }
-std::string Str(const std::string& text) { return Constant(OVRAStr::StringKindWord, text); }
-std::string Bool(uint32_t wordId) { return Constant(OVRAStr::BooleanKindWord, Word(wordId)); }
+std::string Item(uint32_t kindId, const std::string& uniqueName) { return encodetest::ci(kindId, uniqueName); }
+std::string Int(int value) { return encodetest::cn(OVRAStr::IntegerKindWord, std::to_string(value)); }
+std::string Str(const std::string& text) { return encodetest::cn(OVRAStr::StringKindWord, text); }
+std::string Bool(uint32_t wordId) { return encodetest::cn(OVRAStr::BooleanKindWord, word(wordId)); }
 
 //! The kinds of a flag map as letters, U, D and R per unit.
 std::string Kinds(const OVRAQueryDimFlag& flags) {
@@ -240,18 +237,11 @@ protected:
         return "#" + (static_cast<double>(whole) == value ? std::to_string(whole) : std::to_string(value));
     }
 
-    //! The records as "code message operation first-text" lines.
+    //! The records as encodetest::Describe shows them.
     std::vector<std::string> Records() const {
         std::vector<std::string> lines;
-        for (const OVRAQueryMessageRecord& record : query->GetMessageRecords()) {
-            char number[16];
-            std::snprintf(number, sizeof number, "%#x", record.message.getNumber());
-            std::string line = std::to_string(record.code) + " " + number + " " + record.operationName;
-            const auto& parms = record.message.getParms();
-            if (!parms.empty() && parms.front().getKind() == BRNMessageParm::TEXT && !parms.front().getText().empty())
-                line += " " + parms.front().getText().toUtf8();
-            lines.push_back(line);
-        }
+        for (const OVRAQueryMessageRecord& record : query->GetMessageRecords())
+            lines.push_back(encodetest::Describe(record));
         return lines;
     }
 
@@ -486,8 +476,8 @@ TEST_F(EncodeApplyTest, AMarkLeftByAnEarlierApplicationIsNoMark) {
     const Compiled faulty =
         Compile(Op(OP_head, {NamedOp("noSuchOp", {NamedOp("wrap", {Op(OP_memberSet, {ITEM})})}), Int(2)}));
     EXPECT_EQ(faulty.words, "122 Item 126 " + ALL + " 36 126 #2 31");
-    EXPECT_EQ(Records(), (std::vector<std::string>{"-5050041 0x99d4b4ce OVRAQuery::EncodeApply noSuchOp",
-                                                   "-5050040 0x99dc2db0 OVRAQuery::Encode wrap"}));
+    EXPECT_EQ(Records(), (std::vector<std::string>{"-5050041 0x99d4b4ce OVRAQuery::EncodeApply [noSuchOp|0|]",
+                                                   "-5050040 0x99dc2db0 OVRAQuery::Encode [wrap|0|]"}));
 }
 
 TEST_F(EncodeApplyTest, AnIdFramesTheApplicationAsACachedExpression) {
@@ -515,7 +505,7 @@ TEST_F(EncodeApplyTest, AnIdFramesTheApplicationAsACachedExpression) {
     const Compiled unreadable = Compile(Op(OP_parent, {TEA}, "x1"));
     EXPECT_EQ(unreadable.words, "123 Tea 10");
     EXPECT_EQ(unreadable.status, 0u);
-    EXPECT_EQ(Records(), std::vector<std::string>{"-5050038 0x99d97abc OVRAQuery::EncodeApply x1"});
+    EXPECT_EQ(Records(), std::vector<std::string>{"-5050038 0x99d97abc OVRAQuery::EncodeApply [x1|0|]"});
 
     // An application that stops at an error leaves its frame open but takes its expression
     // off the stack of those being encoded.
@@ -615,30 +605,30 @@ TEST_F(EncodeApplyTest, ArgumentErrorsAreReportedAndEncodingGoesOn) {
     const std::string EXPRESSION = Word(OVRAStr::ExpressionOpElement);
     const std::string COALESCE = Word(static_cast<uint32_t>(GetOpcodeElementId(OP_coalesceEmpty)));
     const ErrorCase cases[] = {
-        {NamedOp("noSuchOp", {TEA}), {"-5050041 0x99d4b4ce OVRAQuery::EncodeApply noSuchOp"}},
+        {NamedOp("noSuchOp", {TEA}), {"-5050041 0x99d4b4ce OVRAQuery::EncodeApply [noSuchOp|0|]"}},
         // the children of the first argument are encoded for their own errors; an operation
         // name among them passes once an error is recorded
         {NamedOp("noSuchOp", {Op(OP_parent, {"<Bogus/>"})}),
-         {"-5050041 0x99d4b4ce OVRAQuery::EncodeApply noSuchOp", "-5050040 0x99dc2db0 OVRAQuery::Encode Bogus"}},
-        {Op(OP_parent), {"-5050062 0x99d22b97 OVRAQuery::EncodeApply " + PARENT}},
-        {Op(OP_parent, {TEA, TEA}), {"-5050062 0x99d22b97 OVRAQuery::EncodeApply " + PARENT}},
-        {Op(OP_coalesceEmpty, {UNITS}), {"-5050062 0x99d22b97 OVRAQuery::EncodeApply " + COALESCE}},
-        {Op(OP_qualhierarchy), {"-5050042 0x99d7da44 OVRAQuery::EncodeApply " + QUAL}},
-        {Op(OP_descendantSet, {DRINKS, ITEM, TEA}), {"-5050007 0x99d12472 OVRAQuery::EncodeApply"}},
+         {"-5050041 0x99d4b4ce OVRAQuery::EncodeApply [noSuchOp|0|]", "-5050040 0x99dc2db0 OVRAQuery::Encode [Bogus|0|]"}},
+        {Op(OP_parent), {"-5050062 0x99d22b97 OVRAQuery::EncodeApply [" + PARENT + "|0|]"}},
+        {Op(OP_parent, {TEA, TEA}), {"-5050062 0x99d22b97 OVRAQuery::EncodeApply [" + PARENT + "|2|]"}},
+        {Op(OP_coalesceEmpty, {UNITS}), {"-5050062 0x99d22b97 OVRAQuery::EncodeApply [" + COALESCE + "|1|]"}},
+        {Op(OP_qualhierarchy), {"-5050042 0x99d7da44 OVRAQuery::EncodeApply [" + QUAL + "|0|]"}},
+        {Op(OP_descendantSet, {DRINKS, ITEM, TEA}), {"-5050007 0x99d12472 OVRAQuery::EncodeApply [|0|]"}},
         {Op(OP_descendantSet, {DRINKS, ITEM, Str("sideways")}),
-         {"-5050104 0x99d73915 OVRAQuery::EncodeApply sideways"}},
-        {Op(OP_namedSet, {Int(1)}), {"-5050030 0x99dc98bf OVRAQuery::Encode()"}},
-        {Op(OP_namedSet, {Str("Nope")}), {"-5050031 0x99da62c6 OVRAQuery::EncodeNamedSet() Nope"}, 0x1DE, false},
+         {"-5050104 0x99d73915 OVRAQuery::EncodeApply [sideways|0|]"}},
+        {Op(OP_namedSet, {Int(1)}), {"-5050030 0x99dc98bf OVRAQuery::Encode() [|0|]"}},
+        {Op(OP_namedSet, {Str("Nope")}), {"-5050031 0x99da62c6 OVRAQuery::EncodeNamedSet() [Nope|0|]"}, 0x1DE, false},
         {Op(OP_propertyValue, {Item(OVRAStr::MemberKindWord, "[Product].[Colour]")}),
-         {"-5050038 0x99d97abc OVRAQuery::EncodeApply " + Word(OVRAStr::MemberKindWord)}},
+         {"-5050038 0x99d97abc OVRAQuery::EncodeApply [" + Word(OVRAStr::MemberKindWord) + "|0|]"}},
         {Op(OP_propertyValue, {Item(OVRAStr::PropertyKindWord, "[Product].[Nothing]")}),
-         {"-5050084 0x99db6b2a OVRAConnection::ParsePropertyName [Product].[Nothing]"}},
-        {Op(OP_expression, {Int(1)}), {"-5050066 0x99df692d OVRAQuery::EncodeApply"}},
-        {Op(OP_expression, {Str("x")}), {"-5050042 0x99d7da44 OVRAQuery::EncodeApply " + EXPRESSION}},
+         {"-5050084 0x99db6b2a OVRAConnection::ParsePropertyName [[Product].[Nothing]|0|]"}},
+        {Op(OP_expression, {Int(1)}), {"-5050066 0x99df692d OVRAQuery::EncodeApply [|0|]"}},
+        {Op(OP_expression, {Str("x")}), {"-5050042 0x99d7da44 OVRAQuery::EncodeApply [" + EXPRESSION + "|0|]"}},
         // coalesceEmpty gives a value, which cannot stand where a set is needed
-        {Op(OP_coalesceEmpty, {UNITS, PRICE}), {"-5050063 0x99d13162 OVRAQuery::Encode " + COALESCE}, 0x40, false},
+        {Op(OP_coalesceEmpty, {UNITS, PRICE}), {"-5050063 0x99d13162 OVRAQuery::Encode [" + COALESCE + "|0|" + Word(OVRAStr::ValueAttr) + "]"}, 0x40, false},
         {Op(OP_crossJoinSet, {Op(OP_coalesceEmpty, {UNITS, PRICE})}),
-         {"-5050063 0x99d13162 OVRAQuery::Encode " + COALESCE}, 0x1DE, false},
+         {"-5050063 0x99d13162 OVRAQuery::Encode [" + COALESCE + "|0|" + Word(OVRAStr::ValueAttr) + "]"}, 0x1DE, false},
     };
     for (const ErrorCase& c : cases) {
         const Compiled compiled = Compile(c.request, c.mask);
@@ -673,7 +663,7 @@ TEST_F(EncodeApplyTest, TimeFunctionsWithoutATimeDimensionAreReported) {
         FreshQuery(plain);
         Compile(opcode == OP_lastPeriods ? Op(opcode, {Int(1)}) : Op(opcode));
         ASSERT_FALSE(Records().empty()) << opcode;
-        EXPECT_EQ(Records().front(), "-5050049 0x99d4b3f7 OVRAQuery::CurrentTimeMember");
+        EXPECT_EQ(Records().front(), "-5050049 0x99d4b3f7 OVRAQuery::CurrentTimeMember [|0|]");
     }
 }
 
