@@ -638,6 +638,11 @@ TEST_F(EncodeApplyTest, ArgumentErrorsAreReportedAndEncodingGoesOn) {
         }
         FreshQuery();
     }
+    // While the arguments are encoded the operation element is on the element path.
+    Compile(Op(OP_parent, {encodetest::ciWord("nonsense", "x")}));
+    ASSERT_EQ(query->GetMessageRecords().size(), 1u);
+    EXPECT_EQ(query->GetMessageRecords()[0].context.toUtf8(),
+              "//" + Word(OVRAStr::ApplyElement) + "/" + PARENT + "/" + Word(OVRAStr::CubeItemElement));
 }
 
 TEST_F(EncodeApplyTest, FaultyApplicationsYieldNothing) {
