@@ -347,10 +347,13 @@ void OVRAQuery::NoteExplicitMember(const BRNSmartPointer<OVRAMember>& member) {
         seen.clear();
         for (const BRNSmartPointer<OVRAMember>& listed : list) BRN_GUARDED(seen.insert(listed.get()));
     }
-    if (seen.count(member.get())) return;
-    BRN_GUARDED(list.reserve(list.size() + 1));
-    BRN_GUARDED(seen.insert(member.get()));
-    list.push_back(member);
+    if (!BRN_GUARDED(seen.insert(member.get())).second) return;
+    try {
+        BRN_GUARDED(list.push_back(member));
+    } catch (...) {
+        seen.erase(member.get());  // the list could not take it, so the index must not have it
+        throw;
+    }
 }
 
 // --- arguments that must give a value ---------------------------------------------------------------------
