@@ -11,11 +11,9 @@
 // that finished last.
 #include <optional>
 
-#include "eval/OVRAConstantExpression.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRADimension.h"
 #include "foundation/OVRAHierarchy.h"
-#include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAResult.h"
 #include "foundation/OVRAStringIds.h"
