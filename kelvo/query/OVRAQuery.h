@@ -329,6 +329,9 @@ public:
     BRNSmartPointer<OVRAMember> GetMeasureMemberFromContext();
     //! The evaluation context, innermost member last.
     const std::vector<BRNSmartPointer<OVRAMember>>& GetDomainStack() const { return m_domainStack; }
+    //! Prints " " and the trace text of each member of the last cell domain on standard
+    //! output: a trace for debugging an adapter.
+    void PrintQuery() const;
     //! The member of the dimension or hierarchy `element` that the context holds: the
     //! innermost match of the evaluation context, else the first of the dimension line,
     //! else the default member. A member of another hierarchy of the dimension is reported
@@ -530,10 +533,23 @@ protected:
     //! Reads and compiles the request, raising its errors together as one host exception
     //! with an error document; answers the request's master dataset otherwise.
     void ProviderExecute(BRNIDOM_Node& request, BRNIDOM_Node& response, IVKMasterDataset*& dataset) override;
+    //! Executes through the single form and appends the dataset made, if any.
+    void ProviderExecute(BRNIDOM_Node& request, BRNIDOM_Node& response,
+                         std::vector<IVKMasterDataset*>& datasets) override;
     //! Reads the request and, unless it asks for no execution, compiles it; errors are
     //! written into `response` instead of raised. Answers a master dataset in validation
     //! mode when there are no errors and the request is to be executed, else null.
     void ProviderValidate(BRNIDOM_Node& request, BRNIDOM_Node& response, IVKMasterDataset*& dataset) override;
+    //! Validates through the single form and appends the dataset made, if any.
+    void ProviderValidate(BRNIDOM_Node& request, BRNIDOM_Node& response,
+                          std::vector<IVKMasterDataset*>& datasets) override;
+    using HXWQuery::ProviderValidate;
+    //! Nothing to prepare: the request is read when it is executed or validated.
+    void ProviderPrepare(BRNIDOM_Node&, BRNIDOM_Node&) override {}
+    void ProviderIgnoredOperationA() override {}
+    void ProviderIgnoredOperationB() override {}
+    void ProviderIgnoredOperationC() override {}
+    void ProviderIgnoredOperationD() override {}
     //! Marks the query cancelled; only stores the flag, so the host may call it from another thread.
     void ProviderCancel() override;
     //! Detaches the query from its connection when it is still the current query.
@@ -780,6 +796,8 @@ private:
     //! last request lives (the internal error), then variables, user locale, current query
     //! with its run locale, prelude.
     void BeginRequest(BRNIDOM_Node& request);
+    //! Appends `dataset` to `datasets`, deleting it when the list cannot take it.
+    static void AppendDataset(std::vector<IVKMasterDataset*>& datasets, IVKMasterDataset* dataset);
     //! Makes the run locale and the collator again from the connection's run locale.
     void RefreshRunLocale();
     //! Applies one option element; an unknown value of a known option is reported.
@@ -833,6 +851,21 @@ private:
     std::optional<uint64_t> ApplyValueOperation(uint32_t code, uint64_t position, int shortCut, int heuristic);
 
     // --- operations on members, levels and hierarchies ------------------------------------------
+    //! The element type of the top element of the running program, left on the stack;
+    //! ANY_ELEMENT when the run has none (the pop that follows raises).
+    ElementType TopElementType() const;
+    //! Pushes `answer` of the cube model; an empty answer is the internal error.
+    void PushAnswer(BRNSmartPointer<OVRAElement> answer);
+    //! Pushes the set of one-member tuples, in order, of the members that `fill` appends to
+    //! the member scratch list; the list is empty again afterwards, however it ends.
+    template <typename Fill>
+    void PushMemberSet(Fill fill);
+    //! The member below a level, depth or distance operand, popped together with it, and
+    //! what the operand says: the level, or the distance `upward` (the member's depth minus
+    //! a depth's number) or downward (the reverse), or the integer as it is.
+    BRNSmartPointer<OVRAMember> PopMemberWithReach(BRNSmartPointer<OVRALevel>& level, int& distance, bool upward);
+
+    std::vector<BRNSmartPointer<OVRAMember>> m_memberScratch;  //!< set-valued navigation; keeps its room
 
     // --- set operations -------------------------------------------------------------------------
     //! Pops `count` sets, answered in the order they were pushed.

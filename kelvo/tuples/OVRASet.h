@@ -57,8 +57,8 @@ public:
     //! A set of the same query sharing `other`'s list; no tuple mark, caches empty.
     OVRASet(const OVRASet& other);
     //! With `isTuple` 0, one one-member tuple per member of `members`, in order; else one
-    //! tuple of all the members, marked as a tuple value. The vector is left empty.
-    OVRASet(OVRAQuery* query, std::vector<BRNSmartPointer<OVRAMember>> members, int isTuple);
+    //! tuple of all the members, marked as a tuple value. The members are copied.
+    OVRASet(OVRAQuery* query, const std::vector<BRNSmartPointer<OVRAMember>>& members, int isTuple);
     //! The members of a dimension, hierarchy or level, listed when first used, at most
     //! `memberLimit` of them.
     OVRASet(OVRAQuery* query, BRNSmartPointer<OVRAElement> element, uint32_t memberLimit);
