@@ -59,6 +59,7 @@ class OVRAQueryDimFlag;
 class OVRAQueryEdge;
 class OVRAResult;
 class OVRASet;
+class OVRATupleRef;
 
 //! One error or warning reported for a query.
 struct OVRAQueryMessageRecord {
@@ -529,6 +530,28 @@ public:
     //! 1 once the query is executed: entries of persistent caches made before stay for good.
     int IsExecuted() const { return m_executed; }
 
+    // --- result delivery ---------------------------------------------------------------------
+    //! Announces to the adapter's cell cache the block made of rows starts[i] to
+    //! starts[i] + sizes[i] - 1 of each sets[i], crossed with the context's member of every
+    //! other dimension (GetCacheDimLine). It does not ask HasCache: callers ask first.
+    void SetCache(std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<uint32_t>& starts,
+                  std::vector<uint32_t>& sizes);
+    //! The adapter's announcement of a block of cells given by sets, starts and sizes,
+    //! crossed with `dimLine`; `depth` is 0 for a window and `extra` always empty. The
+    //! default positions a cursor at each start (an empty set announces nothing) and calls
+    //! the cursor form.
+    virtual void SetCache(uint32_t depth, std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<uint32_t>& starts,
+                          std::vector<uint32_t>& sizes, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
+                          std::vector<BRNSmartPointer<OVRAMember>>& extra);
+    //! The same announcement given by a cursor at each block's first row. The default is the
+    //! internal error: an adapter that declares a cache overrides one of the two forms.
+    virtual void SetCache(uint32_t depth, std::vector<BRNSmartPointer<OVRATupleRef>>& cursors,
+                          std::vector<uint32_t>& sizes, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
+                          std::vector<BRNSmartPointer<OVRAMember>>& extra);
+    //! Appends to `dimLine` one member of every dimension that `sets` do not cover: the
+    //! innermost of the evaluation context, else the dimension line's.
+    void GetCacheDimLine(std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<BRNSmartPointer<OVRAMember>>& dimLine);
+
 protected:
     //! Reads and compiles the request, raising its errors together as one host exception
     //! with an error document; answers the request's master dataset otherwise.
@@ -880,6 +903,17 @@ private:
     // --- aggregation, count and rank operations and their caches --------------------------------
 
     // --- value operations -----------------------------------------------------------------------
+    //! The short-cut word of an operation whose CellQueryFlag is at `position`: 1 when the
+    //! flag is 1 and the run's `shortCut` is set.
+    int ShortCutWord(uint64_t position, int shortCut) const;
+    //! Pops the top element through its typed view `view`; another element type is that
+    //! view's internal error.
+    template <typename T>
+    BRNSmartPointer<T> PopView(T* (OVRAElement::*view)());
+    //! The answer of the comparison `code` (eq to le) of `a` with `b`: an overflow operand
+    //! itself, the null result under mode 1 beside a null operand, else a boolean.
+    BRNSmartPointer<OVRAResult> CompareOperands(uint32_t code, const BRNSmartPointer<OVRAResult>& a,
+                                                const BRNSmartPointer<OVRAResult>& b);
 
     //! The checks of CheckTupleDistinctDimMap and CheckTupleDistinctHierMap.
     template <typename Unit, typename Clear, typename Find, typename Add>

@@ -21,7 +21,15 @@ struct Calls {
 struct CountedDataset : IVKMasterDataset {
     explicit CountedDataset(Calls& calls) : m_calls(calls) {}
     ~CountedDataset() override { ++m_calls.datasetsDeleted; }
+    int ReservedOperation() override { return 0; }
+    HXWDatasetInfo* GetDatasetInfo() override { return nullptr; }
+    IVKPartialDataset* GetPartialDataset(const std::vector<int32_t>&, const std::vector<int32_t>&,
+                                         std::vector<uint32_t>&, int, int) override {
+        return nullptr;
+    }
+    std::vector<IHXParameterizedQuery*>& GetDetailQueries() override { return m_none; }
     Calls& m_calls;
+    std::vector<IHXParameterizedQuery*> m_none;
 };
 
 //! What a provider's query saw of its request.
