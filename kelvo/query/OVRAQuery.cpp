@@ -358,6 +358,9 @@ void OVRAQuery::ResetRequestState() {
     m_heuristics.clear();
     m_currencyCodeId = 0;
     m_unitOfMeasureId = 0;
+    // The aggregate caches are keyed by positions of the program just cut back.
+    m_nestedAggregateCache.reset();
+    m_orderedSetCache.reset();
 }
 
 void OVRAQuery::ProcessQuery(const I18NString& requestType, BRNIDOM_Node& request, int noExecute) {
