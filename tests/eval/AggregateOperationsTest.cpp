@@ -392,6 +392,19 @@ TEST_F(AggregateOperations, QueryAggregateRunsOverTheAggregateMembersSet) {
     EXPECT_TRUE(query->GetMessageRecords().empty());
 }
 
+TEST_F(AggregateOperations, AnAggregateMemberLeftWithoutTuplesIsTheInternalError) {
+    // The member keeps the set it was made over; emptied afterwards, there is nothing to
+    // aggregate over, though the member still spans its dimension.
+    BRNSmartPointer<OVRASet> cities(new OVRASet(query.get(), Members{m1, m2}, 0));
+    BRNSmartPointer<OVRACalculatedMember> name(
+        new OVRACalculatedMember(query.get(), "Agg", 1, 1, BRNSmartPointer<OVRAElement>()));
+    Context(*query, {new OVRAAggregateMember(query.get(), name, cities)});
+    cities->Clear();
+    const uint64_t at = NestedProgram(*query, SetOf(*query, {n1}), "DDD");
+    EXPECT_EQ(InternalErrorOf([&] { query->EvaluateSet(at, 0, 0); }), "OVRASet::NestedAggregateSet");
+    EXPECT_EQ(query->GetElementStackHeight(), 0u);
+}
+
 // --- the caches ------------------------------------------------------------------------------------
 
 TEST_F(AggregateOperations, CachedAnswersFollowTheDimensionsTheExpressionDependsOn) {
