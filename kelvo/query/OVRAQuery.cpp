@@ -333,6 +333,9 @@ void OVRAQuery::ResetRequestState() {
     m_elementPrefix.clear();
     m_queryElements.clear();
     m_program.CutBack(1);
+    // The aggregate caches are keyed by positions of the program just cut back.
+    m_nestedAggregateCache.reset();
+    m_orderedSetCache.reset();
     m_encodingExpressions.clear();
     m_expressionsById.clear();
     m_expressions.clear();
@@ -358,9 +361,6 @@ void OVRAQuery::ResetRequestState() {
     m_heuristics.clear();
     m_currencyCodeId = 0;
     m_unitOfMeasureId = 0;
-    // The aggregate caches are keyed by positions of the program just cut back.
-    m_nestedAggregateCache.reset();
-    m_orderedSetCache.reset();
 }
 
 void OVRAQuery::ProcessQuery(const I18NString& requestType, BRNIDOM_Node& request, int noExecute) {
