@@ -24,6 +24,7 @@
 #include "query/OVRAQueryDimFlag.h"
 #include "query/OVRAQueryOrderedSet.h"
 #include "query/QueryFixtures.h"
+#include "query/RequestFixture.h"
 #include "support/ConnectedModel.h"
 #include "support/ProgramBuilder.h"
 #include "support/RaisedError.h"
@@ -609,6 +610,43 @@ TEST_F(AggregateOperations, ACachedOrderRanksAsTheFirstRankDid) {
     EXPECT_EQ(InternalErrorOf([&] { noSet.GetRank(first); }), "OVRAQueryOrderedSet::GetRank");
     OVRAQueryOrderedSet noOrder(cities, 1, 0, {}, query.get());
     EXPECT_EQ(InternalErrorOf([&] { noOrder.GetRank(first); }), "OVRAQueryOrderedSet::GetRank");
+}
+
+TEST(AggregateCaches, ANewRequestStartsWithEmptyCaches) {
+    // A rank of the measure in the set of it, by its cell: one cell read per sort.
+    class CountingQuery : public requesttest::RequestQuery {
+    public:
+        using RequestQuery::RequestQuery;
+        BRNSmartPointer<OVRAResult> ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>& cellDomain) override {
+            ++cells;
+            return RequestQuery::ProviderQuery(cellDomain);
+        }
+        int cells = 0;
+    };
+    connectedtest::FormattingToolkit toolkit;
+    requesttest::RequestConnection connection;
+    connection.SetPropRunLocale("en");
+    CountingQuery query(&connection);
+    BRNIDOM_Document response = BRNIDOM_Document::create("Response");
+    BRNIDOM_Element root = response.getDocumentElement();
+    BRNIDOM_Document request = requesttest::request(OVRAStr::ValidateRequestElement, requesttest::salesQuery());
+    std::vector<int> reads;
+    for (int round = 0; round < 2; ++round) {
+        delete query.Validate(request, root);
+        ASSERT_EQ(query.GetProgram().Size(), 1u);
+        BRNSmartPointer<OVRAMember> units = query.GetCube()->GetDefaultMeasure();
+        const uint32_t set = query.AddQueryElement(new OVRASet(&query, Members{units}, 0));
+        const uint32_t tuple = query.AddQueryElement(new OVRASet(&query, Members{units}, 1));
+        // The same words at the same positions in each request.
+        const uint64_t at = AddCode(query, {OP_dimensionElement, tuple, OP_dimensionElement, set, OP_rank, 3,
+                                            OP_queryContext, 0, OP_return, OP_return});
+        for (int run = 0; run < 2; ++run) {
+            query.cells = 0;
+            EXPECT_EQ(query.EvaluateResult(at, 0)->GetType(), RESULT_ELEMENT);
+            reads.push_back(query.cells);
+        }
+    }
+    EXPECT_EQ(reads, (std::vector<int>{1, 0, 1, 0})) << "the second request sorts again";
 }
 
 }  // namespace
