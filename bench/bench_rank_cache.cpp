@@ -16,21 +16,11 @@
 #include "BenchBaseline.h"
 #include "BenchMemoryQuery.h"
 #include "query/OVRAQueryDimFlag.h"
+#include "support/CellCountingQuery.h"
 #include "tuples/OVRASet.h"
 #include "tuples/OVRATupleRef.h"
 
 namespace {
-
-//! A query that counts its cell reads, to show how many sorts a run made.
-class CountingQuery : public MemQuery {
-public:
-    using MemQuery::MemQuery;
-    BRNSmartPointer<OVRAResult> ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>& cellDomain) override {
-        ++cells;
-        return MemQuery::ProviderQuery(cellDomain);
-    }
-    uint64_t cells = 0;
-};
 
 //! n members of one level with a value each, and the set of them.
 struct RankModel {
@@ -56,8 +46,8 @@ struct RankModel {
 };
 
 //! The ranks of every member through one rank instruction of a new query; answers their sum.
-uint64_t RankEveryMember(RankModel& m, uint64_t& cells) {
-    CountingQuery query(&m.model.connection);
+uint64_t RankEveryMember(RankModel& m, int& cells) {
+    CellCountingQuery<MemQuery> query(&m.model.connection);
     query.SetCube(m.model.cube);
     std::vector<BRNSmartPointer<OVRAMember>> all = m.members;
     const uint32_t set = query.AddQueryElement(BRNSmartPointer<OVRAElement>(new OVRASet(&query, std::move(all), 0)));
@@ -105,7 +95,8 @@ void BM_RankCache(benchmark::State& state) {
         expected = ranks;
         benchmark::DoNotOptimize(ranks);
     };
-    uint64_t cells = 0, sum = 0;
+    int cells = 0;
+    uint64_t sum = 0;
     Measure(state, [&] { sum = RankEveryMember(model, cells); }, baseline);
     if (sum != expected) state.SkipWithError("the ranks differ from the baseline's");
     state.counters["sorts"] = static_cast<double>(cells) / n;

@@ -25,6 +25,7 @@
 #include "query/OVRAQueryOrderedSet.h"
 #include "query/QueryFixtures.h"
 #include "query/RequestFixture.h"
+#include "support/CellCountingQuery.h"
 #include "support/ConnectedModel.h"
 #include "support/ProgramBuilder.h"
 #include "support/RaisedError.h"
@@ -614,19 +615,10 @@ TEST_F(AggregateOperations, ACachedOrderRanksAsTheFirstRankDid) {
 
 TEST(AggregateCaches, ANewRequestStartsWithEmptyCaches) {
     // A rank of the measure in the set of it, by its cell: one cell read per sort.
-    class CountingQuery : public requesttest::RequestQuery {
-    public:
-        using RequestQuery::RequestQuery;
-        BRNSmartPointer<OVRAResult> ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>& cellDomain) override {
-            ++cells;
-            return RequestQuery::ProviderQuery(cellDomain);
-        }
-        int cells = 0;
-    };
     connectedtest::FormattingToolkit toolkit;
     requesttest::RequestConnection connection;
     connection.SetPropRunLocale("en");
-    CountingQuery query(&connection);
+    CellCountingQuery<requesttest::RequestQuery> query(&connection);
     BRNIDOM_Document response = BRNIDOM_Document::create("Response");
     BRNIDOM_Element root = response.getDocumentElement();
     BRNIDOM_Document request = requesttest::request(OVRAStr::ValidateRequestElement, requesttest::salesQuery());
