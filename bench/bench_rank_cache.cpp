@@ -3,11 +3,12 @@
 // the whole run, so the first rank sorts the set and every later one reads the cached
 // order. The value is the member's cell, set apart for each member. Each iteration is the
 // whole run over a new query (an empty cache), for n = 10^3, 10^4 and 10^5; the total
-// must grow as n log n. The baseline sorts the values by hand and finds each rank by
-// binary search.
+// must grow as n log n. The counters show the first rank (the sort) and the others apart.
+// The baseline sorts the values by hand and finds each rank by binary search.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <random>
 #include <string>
@@ -45,8 +46,14 @@ struct RankModel {
     std::vector<double> values;
 };
 
+//! What one run took: the first rank (which sorts) and all the others (which read the order).
+struct Phases {
+    double firstSeconds = 0;
+    double restSeconds = 0;
+};
+
 //! The ranks of every member through one rank instruction of a new query; answers their sum.
-uint64_t RankEveryMember(RankModel& m, int& cells) {
+uint64_t RankEveryMember(RankModel& m, int& cells, Phases& phases) {
     CellCountingQuery<MemQuery> query(&m.model.connection);
     query.SetCube(m.model.cube);
     std::vector<BRNSmartPointer<OVRAMember>> all = m.members;
@@ -70,13 +77,18 @@ uint64_t RankEveryMember(RankModel& m, int& cells) {
         rows.emplace_back(new OVRASet(&query, std::vector<BRNSmartPointer<OVRAMember>>{member}, 1));
 
     uint64_t sum = 0;
+    const auto began = std::chrono::steady_clock::now();
+    auto firstDone = began;
     for (const BRNSmartPointer<OVRASet>& own : rows) {
         row->DeepCopy(own);
         BRNSmartPointer<OVRAResult> rank = query.EvaluateResult(start, 0);
         int value = 0, scale = 0;
         rank->GetValue(value, scale);
+        if (sum == 0) firstDone = std::chrono::steady_clock::now();
         sum += static_cast<uint64_t>(value);
     }
+    phases.firstSeconds += std::chrono::duration<double>(firstDone - began).count();
+    phases.restSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - firstDone).count();
     cells = query.cells;
     return sum;
 }
@@ -97,9 +109,14 @@ void BM_RankCache(benchmark::State& state) {
     };
     int cells = 0;
     uint64_t sum = 0;
-    Measure(state, [&] { sum = RankEveryMember(model, cells); }, baseline);
+    Phases phases;
+    Measure(state, [&] { sum = RankEveryMember(model, cells, phases); }, baseline);
     if (sum != expected) state.SkipWithError("the ranks differ from the baseline's");
     state.counters["sorts"] = static_cast<double>(cells) / n;
+    // Milliseconds per run: the first rank with its sort, then the n - 1 ranks by the cached order.
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["first_rank_ms"] = phases.firstSeconds * 1e3 / runs;
+    state.counters["other_ranks_ms"] = phases.restSeconds * 1e3 / runs;
     state.SetComplexityN(n);
 }
 
