@@ -12,10 +12,15 @@
 #include "dom/BRNIDOM.h"
 
 class HXWConnection;
+struct HostResult;
 
 //! Runs query requests.
 class HostQuery {
 public:
+    //! Executes `request` on `connection` and reads the whole result: the description, every
+    //! edge row with every column and every delivered cell. A host exception passes on to
+    //! the caller once every object of the request is deleted.
+    static HostResult Read(HXWConnection& connection, const BRNIDOM_Document& request);
     //! Executes `request` on `connection` and prints the result to `out`, as a grid or (with
     //! `xml`) as an XML document. A host exception passes on to the caller once every
     //! object of the request is deleted.

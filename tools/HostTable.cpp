@@ -14,6 +14,12 @@ HostTable::HostTable(std::vector<std::string> headers, std::vector<bool> right)
 void HostTable::AddRow(std::vector<std::string> row) {
     row.resize(m_headers.size());
     m_rows.push_back(std::move(row));
+    m_isRule.push_back(false);
+}
+
+void HostTable::AddRule() {
+    m_rows.emplace_back(m_headers.size());
+    m_isRule.push_back(true);
 }
 
 size_t HostTable::Width(const std::string& text) {
@@ -44,9 +50,11 @@ void HostTable::Write(std::ostream& out) const {
         while (!text.empty() && text.back() == ' ') text.pop_back();
         out << text << '\n';
     };
-    line(m_headers);
     std::vector<std::string> rule;
     for (size_t width : widths) rule.push_back(std::string(width, '-'));
-    line(rule);
-    for (const auto& row : m_rows) line(row);
+    if (std::any_of(m_headers.begin(), m_headers.end(), [](const std::string& h) { return !h.empty(); })) {
+        line(m_headers);
+        line(rule);
+    }
+    for (size_t r = 0; r < m_rows.size(); ++r) line(m_isRule[r] ? rule : m_rows[r]);
 }

@@ -1,6 +1,7 @@
 // HostTable: the plain-text tables kelvo-host prints: a header line, a rule, then one line
 // per row, each column as wide as its widest text (counted in characters, not bytes).
-// Columns are left-aligned unless marked right-aligned; an empty text shows as blank.
+// Columns are left-aligned unless marked right-aligned; an empty text shows as blank. A
+// table whose headers are all empty has no header line; rules may also stand between rows.
 #pragma once
 
 #include <iosfwd>
@@ -15,6 +16,8 @@ public:
 
     //! Appends a row; missing texts are blank, extra ones are dropped.
     void AddRow(std::vector<std::string> row);
+    //! Appends a rule: a line of dashes under every column.
+    void AddRule();
     //! Writes the table.
     void Write(std::ostream& out) const;
 
@@ -27,4 +30,5 @@ private:
     std::vector<std::string> m_headers;
     std::vector<bool> m_right;
     std::vector<std::vector<std::string>> m_rows;
+    std::vector<bool> m_isRule;  //!< per row, whether it is a rule
 };

@@ -42,7 +42,9 @@ public:
     //! Nothing: Load left nothing to finish.
     void PostLoad() override;
     //! The dimension, hierarchy, level or member named `uniqueName`, when its kind is in
-    //! `kindMask`; empty otherwise.
+    //! `kindMask`, or a calculated member of the current query named by its parent's unique
+    //! name and its own name (so a request may refer to the members it defines); empty
+    //! otherwise.
     void ParseUniqueName(BRNSmartPointer<OVRAElement>& element, uint32_t kindMask, const I18NString& uniqueName,
                          int reserved, int inaccessibleMembers) override;
 

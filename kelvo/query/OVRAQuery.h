@@ -795,9 +795,6 @@ protected:
     //! What is being compiled, for the adapter: 0 an edge, 1 a calculated member or its
     //! property, 2 a named set, 3 the dimension line.
     uint32_t GetEncodingContext() const { return m_encodingContext; }
-    //! 1 when the dimension line met an invalid member while invalid members count as null:
-    //! every cell is then delivered as null.
-    int GetNullContextFlag() const { return m_nullContext; }
     //! The edge number of each dimension index when the edges carry numbers (the slicer's
     //! dimensions last, at 0xFFFFFFFF); empty otherwise.
     const std::map<uint32_t, uint32_t>& GetEdgeNumberMap() const { return m_edgeNumbers; }
@@ -982,7 +979,6 @@ private:
     std::vector<OVRAQueryMessageRecord> m_messages;
     int32_t m_bufferErrors = 0;
     int32_t m_hasErrors = 0;
-    int32_t m_nullContext = 0;
     int32_t m_hasWarnings = 0;  //!< a warning was reported since the last HandleWarnings
     std::atomic<int32_t> m_cancel{0};  //!< written by the host's cancelling thread
     uint32_t m_comparisonFlag = 0;
