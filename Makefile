@@ -9,7 +9,7 @@ BUILD_REL   := build/release
 BUILD_FUZZ  := build/fuzz
 BUILD_TSAN  := build/tsan
 
-.PHONY: test tsan bench fuzz fuzz-corpus install deps clean
+.PHONY: test tsan bench demo fuzz fuzz-corpus install deps clean
 
 deps:
 	scripts/deps
@@ -31,6 +31,14 @@ bench: deps
 	cmake --preset release
 	cmake --build $(BUILD_REL) -j $(JOBS)
 	@for b in $(BUILD_REL)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+# The command-line host on the FoodMart sample cube: every request of tools/demo/, in order.
+demo: deps
+	cmake --preset release
+	cmake --build $(BUILD_REL) -j $(JOBS) --target kelvo-host
+	@for request in tools/demo/*.xml; do \
+	  echo "== $$request"; $(BUILD_REL)/tools/kelvo-host "$$request" || exit 1; echo; \
+	done
 
 fuzz: deps
 	cmake --preset fuzz

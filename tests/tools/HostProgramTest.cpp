@@ -103,8 +103,32 @@ TEST(HostProgram, StandardInputReadsAsAFileDoes) {
     EXPECT_NE(fromInput.out, "");
 }
 
+// The query samples, by file name in tools/demo/.
+const char* const QUERY_SAMPLES[] = {"1-measures-by-product", "2-months-by-city", "2-top-products"};
+
+//! `text` with the first `from` replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(HostProgram, TheQuerySamplesValidate) {
+    // The calculated members refer to each other by name, so the cube must find them.
+    for (const char* sample : QUERY_SAMPLES) {
+        const std::string request = ReadAll(DEMO + "/" + sample + ".xml");
+        const std::string validate =
+            Replaced(Replaced(request, "<Execute>", "<Validate>"), "</Execute>", "</Validate>");
+        const HostRun run = RunHost({"-"}, validate);
+        EXPECT_EQ(run.status, 0) << sample << "\n" << run.err;
+        EXPECT_EQ(run.err, "") << sample;
+        EXPECT_NE(run.out.find("<Response/>"), std::string::npos) << sample << ": " << run.out;
+    }
+}
+
 TEST(HostProgram, BadInputIsRefusedOnStandardError) {
     const std::string sample = ReadAll(DEMO + "/3-product-departments.xml");
+    const std::string query = ReadAll(DEMO + "/1-measures-by-product.xml");
     const auto replaced = [&](const std::string& from, const std::string& to) {
         std::string text = sample;
         text.replace(text.find(from), from.size(), to);
@@ -133,6 +157,14 @@ TEST(HostProgram, BadInputIsRefusedOnStandardError) {
          replaced("<Constraint name=\"levelUniqueName\"",
                   "<Constraint name=\"memberUniqueName\" value=\"[Store].[USA]\"/><Constraint name=\"levelUniqueName\""),
          1, {"error -5050057 (0x99d207ee): "}},
+        {"a request with compile errors", {"-"},
+         Replaced(Replaced(query, "[Store].[USA].[CA]", "[Store].[Atlantis]"), "[Product].[Product Department]",
+                  "[Product].[Aisle]"),
+         1,
+         {"error -5050038 (0x99d97abc): The constant or reference [Store].[Atlantis] cannot be used. [at //Query/DimensionLine/",
+          "error -5050038 (0x99d97abc): The constant or reference [Product].[Aisle] cannot be used. [at //Query/Edge[2]/"}},
+        {"a query of an unknown cube", {"-"}, Replaced(query, ">Sales<", ">Warehouse<"), 1,
+         {"error -5050092 (0x99da51db): ", "Warehouse"}},
         {"a malformed metadata request", {"-"}, "<MetadataRequest firstRow=\"-1\"/>", 1, {"error -6 (0xa2d44ff1): "}},
         {"an unknown option", {"--grid", "-"}, sample, 2, {"unknown option \"--grid\"", "usage: kelvo-host"}},
         {"an option without its file", {"-", "--cube"}, sample, 2, {"--cube needs a file", "usage: kelvo-host"}},
