@@ -89,15 +89,22 @@ MemHierarchy* MemBuilder::AddHierarchy(MemDimension* dimension, const I18NString
     if ((shape & MEM_PARENT_CHILD) && (shape & MEM_RAGGED))
         OVRA_INTERNAL_ERROR("MemBuilder::AddHierarchy: a parent-child hierarchy has no levels to be ragged over");
     RequireCurrentCube("MemBuilder::AddHierarchy: a query of another cube is current on the connection");
+    if ((shape & MEM_ALL_ROOT) && (shape & (MEM_MULTI_ROOT | MEM_PARENT_CHILD)))
+        OVRA_INTERNAL_ERROR("MemBuilder::AddHierarchy: an all-member is the one root of a level-based hierarchy");
     I18NString dimensionName;
     dimension->GetUniqueName(dimensionName);
-    const I18NString unique = UniqueNameBelow(dimensionName, name);
-    RequireFree(unique, "MemBuilder::AddHierarchy: the dimension has a hierarchy of that name");
+    // A hierarchy named by its dimension shares the dimension's entry of the element table
+    // (MemCube::ParseUniqueName answers it where a hierarchy is asked for).
+    const bool byDimension = (shape & MEM_NAMED_BY_DIMENSION) != 0;
+    if (byDimension && !dimension->GetHierarchyList().empty())
+        OVRA_INTERNAL_ERROR("MemBuilder::AddHierarchy: a hierarchy named by its dimension is the dimension's only one");
+    const I18NString unique = byDimension ? dimensionName : UniqueNameBelow(dimensionName, name);
+    if (!byDimension) RequireFree(unique, "MemBuilder::AddHierarchy: the dimension has a hierarchy of that name");
 
     BRNSmartPointer<MemHierarchy> hierarchy = BRN_GUARDED(new MemHierarchy(dimension, name, unique, shape));
     dimension->AddHierarchy(hierarchy);
     if (!dimension->DefaultHierarchy()) dimension->SetDefaultHierarchy(hierarchy);
-    m_cube->AddElement(hierarchy.get(), unique);
+    if (!byDimension) m_cube->AddElement(hierarchy.get(), unique);
     return hierarchy.get();
 }
 
@@ -150,7 +157,10 @@ MemMember* MemBuilder::MakeMember(MemHierarchy* hierarchy, MemLevel* level, cons
                                   MemMember* parent, const I18NString& caption) {
     if (!parent && !hierarchy->IsMultiRoot() && hierarchy->HasRoots())
         OVRA_INTERNAL_ERROR("MemBuilder::AddMember: only a multi-root hierarchy has a second root");
-    const I18NString unique = UniqueNameBelow(parent ? UniqueNameOf(parent) : UniqueNameOf(hierarchy), name);
+    // The children of an all-member are named from the hierarchy, as its roots would be.
+    const bool belowAll = parent && !parent->GetParentMember() && (hierarchy->Shape() & MEM_ALL_ROOT);
+    const I18NString unique =
+        UniqueNameBelow(parent && !belowAll ? UniqueNameOf(parent) : UniqueNameOf(hierarchy), name);
     RequireFree(unique, "MemBuilder::AddMember: the unique name is taken by a sibling or a level");
 
     BRNSmartPointer<MemMember> member =

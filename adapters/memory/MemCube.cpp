@@ -11,6 +11,8 @@
 #include "foundation/OVRAMember.h"
 #include "foundation/OVRAResult.h"
 #include "memory/MemConnection.h"
+#include "memory/MemFacts.h"
+#include "memory/MemHierarchy.h"
 #include "memory/MemMember.h"
 #include "memory/MemObjects.h"
 
@@ -56,7 +58,14 @@ void MemCube::ParseUniqueName(BRNSmartPointer<OVRAElement>& element, uint32_t ki
     element = nullptr;
     OVRAElement* found = FindElement(uniqueName);
     // The kind bits of the mask are the element types' bit numbers: 2 dimension ... 16 member.
-    if (found && (kindMask & (1u << found->GetType()))) element = found;
+    if (found && (kindMask & (1u << found->GetType()))) {
+        element = found;
+    } else if (found && found->GetType() == DIMENSION_ELEMENT && (kindMask & (1u << HIERARCHY_ELEMENT))) {
+        // A hierarchy named by its dimension is known by the dimension's entry.
+        BRNSmartPointer<OVRAHierarchy> hierarchy = static_cast<OVRADimension*>(found)->DefaultHierarchy();
+        auto* own = dynamic_cast<MemHierarchy*>(hierarchy.get());
+        if (own && (own->Shape() & MEM_NAMED_BY_DIMENSION)) element = BRNSmartPointer<OVRAElement>(own);
+    }
 }
 
 void MemCube::GetUnitList(std::vector<OVRAUnit*>& out, I18NString& filter) {
@@ -117,15 +126,24 @@ BRNSmartPointer<OVRAResult> MemCube::CellValue(const std::vector<BRNSmartPointer
     for (size_t index = 0; index < key.size(); ++index)
         if (!key[index]) key[index] = dimensions[index]->DefaultMember().get();  // the hierarchy holds it
 
-    auto cell = m_cells.find(key);
-    if (cell == m_cells.end()) return Connection()->NullResult();
-    BRNSmartPointer<OVRAResult> result = cell->second.MakeResult(Connection());
+    BRNSmartPointer<OVRAResult> result;
+    if (m_facts) {
+        double value = 0;
+        if (!m_facts->Aggregate(key, value)) return Connection()->NullResult();
+        result = BRN_GUARDED(new OVRANumericResult(Connection(), value));
+    } else {
+        auto cell = m_cells.find(key);
+        if (cell == m_cells.end()) return Connection()->NullResult();
+        result = cell->second.MakeResult(Connection());
+    }
     for (size_t index = 0; index < key.size(); ++index)
         if (dimensions[index]->IsMeasure())
             if (OVRAMeasure* measure = key[index]->GetMeasure())
                 result->SetPropertySetId(measure->GetFormatPropertySetId());
     return result;
 }
+
+void MemCube::SetFacts(std::unique_ptr<MemFacts> facts) { m_facts = std::move(facts); }
 
 size_t MemCube::CellHash::operator()(const std::vector<OVRAMember*>& members) const noexcept {
     size_t hash = 0;

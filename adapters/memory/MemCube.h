@@ -20,6 +20,7 @@
 
 class MemConnection;
 class MemConversion;
+class MemFacts;
 class MemMember;
 class MemUnit;
 struct MemConversionFields;
@@ -91,6 +92,11 @@ public:
     //! dimension left out stands at its default member); the null result when none is.
     //! The value carries its measure's format property set.
     BRNSmartPointer<OVRAResult> CellValue(const std::vector<BRNSmartPointer<OVRAMember>>& domain);
+    //! Gives the cube its fact table: from then on a cell's value is the aggregate of the
+    //! facts under its members, and stored cells are not read.
+    void SetFacts(std::unique_ptr<MemFacts> facts);
+    //! The fact table; null when the cube stores cells one by one.
+    const MemFacts* Facts() const { return m_facts.get(); }
 
 private:
     //! Hashes a cell's members.
@@ -107,4 +113,5 @@ private:
     uint32_t m_dimensionListCalls = 0;
     std::vector<std::unique_ptr<MemUnit>> m_units;
     std::vector<std::unique_ptr<MemConversion>> m_conversions;
+    std::unique_ptr<MemFacts> m_facts;
 };

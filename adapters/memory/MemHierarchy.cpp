@@ -14,6 +14,7 @@ MemHierarchy::MemHierarchy(MemDimension* dimension, const I18NString& name, cons
                            unsigned shape)
     : OVRAHierarchy(dimension, name, (shape & (MEM_RAGGED | MEM_PARENT_CHILD)) == 0, (shape & MEM_RAGGED) != 0, 0,
                     (shape & MEM_MULTI_ROOT) != 0, (shape & MEM_PARENT_CHILD) != 0),
+      m_shape(shape),
       m_uniqueName(uniqueName) {}
 
 char* MemHierarchy::Dump(char* buffer) {

@@ -21,6 +21,8 @@ enum MemShape : unsigned {
     MEM_RAGGED = 1,        //!< parents may sit several levels up, or be missing below the top level
     MEM_MULTI_ROOT = 2,    //!< more than one root
     MEM_PARENT_CHILD = 4,  //!< no levels: members are placed by their parents alone
+    MEM_NAMED_BY_DIMENSION = 8,  //!< the dimension's one hierarchy, known by the dimension's unique name
+    MEM_ALL_ROOT = 16,     //!< its one root is an all-member, left out of the unique names below it
 };
 
 //! A hierarchy of a MemDimension.
@@ -49,6 +51,8 @@ public:
     void Attach(MemMember* member, MemMember* parent);
     //! True once the hierarchy has a root.
     bool HasRoots() const { return !m_roots.empty(); }
+    //! The MemShape flags the hierarchy was made with.
+    unsigned Shape() const { return m_shape; }
     //! The surrogate parent of a root below the top level: the filler of the level above,
     //! with the fillers linked first.
     BRNSmartPointer<OVRAMember> SurrogateParent(MemMember* orphan);
@@ -65,6 +69,7 @@ public:
 
 private:
     int m_hidden = 0;
+    unsigned m_shape;
     I18NString m_uniqueName;
     std::vector<MemMember*> m_roots;  //!< in the order given; the root list holds them
     std::vector<OVRALevelProperty*> m_parentChildProperties;  //!< owned by the dimension's properties

@@ -22,7 +22,10 @@ OVRASet* OVRAQuery::AllocateSet(std::vector<BRNSmartPointer<OVRAMember>>& member
                                                           : CheckTupleDistinctDimMap(members);
         if (!distinct) return AllocateSet(1);
     }
-    return BRN_GUARDED(new OVRASet(this, std::move(members), isTuple ? 1 : 0));
+    OVRASet* set = BRN_GUARDED(new OVRASet(this, members, isTuple ? 1 : 0));
+    // The caller's vector keeps its room for the next list.
+    members.clear();
+    return set;
 }
 
 OVRASet* OVRAQuery::AllocateMembersSet(BRNSmartPointer<OVRAElement> element, uint32_t flags) {

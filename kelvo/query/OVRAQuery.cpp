@@ -335,6 +335,9 @@ void OVRAQuery::ResetRequestState() {
     m_elementPrefix.clear();
     m_queryElements.clear();
     m_program.CutBack(1);
+    // The aggregate caches are keyed by positions of the program just cut back.
+    m_nestedAggregateCache.reset();
+    m_orderedSetCache.reset();
     m_encodingExpressions.clear();
     m_expressionsById.clear();
     m_expressions.clear();
@@ -700,6 +703,29 @@ void OVRAQuery::GetElementPathText(I18NString& out) const {
 }
 
 // --- cancel and close --------------------------------------------------------------------------------------
+
+void OVRAQuery::ProviderExecute(BRNIDOM_Node& request, BRNIDOM_Node& response,
+                                std::vector<IVKMasterDataset*>& datasets) {
+    IVKMasterDataset* dataset = nullptr;
+    ProviderExecute(request, response, dataset);
+    if (dataset) AppendDataset(datasets, dataset);
+}
+
+void OVRAQuery::ProviderValidate(BRNIDOM_Node& request, BRNIDOM_Node& response,
+                                 std::vector<IVKMasterDataset*>& datasets) {
+    IVKMasterDataset* dataset = nullptr;
+    ProviderValidate(request, response, dataset);
+    if (dataset) AppendDataset(datasets, dataset);
+}
+
+void OVRAQuery::AppendDataset(std::vector<IVKMasterDataset*>& datasets, IVKMasterDataset* dataset) {
+    try {
+        BRN_GUARDED(datasets.push_back(dataset));
+    } catch (...) {
+        delete dataset;  // the list could not take it, so nobody else would free it
+        throw;
+    }
+}
 
 void OVRAQuery::ProviderCancel() { m_cancel.store(1, std::memory_order_relaxed); }
 

@@ -30,6 +30,7 @@
 #include "core/I18NNumericFormat.h"
 #include "core/I18NString.h"
 #include "foundation/OVRAString.h"
+#include "delivery/OVRACircularList.h"
 #include "dom/BRNIDOM.h"
 #include "foundation/OVRADimension.h"
 #include "foundation/OVRAElement.h"
@@ -42,6 +43,7 @@
 #include "query/OVRAProgram.h"
 #include "query/OVRAQueryCacheData.h"
 #include "query/OVRAQueryElement.h"
+#include "query/OVRAQueryOrderedSet.h"
 #include "query/OVRATimer.h"
 #include "query/OVRAWorkingList.h"
 #include "tuples/OVRAAggregateOp.h"
@@ -59,6 +61,7 @@ class OVRAQueryDimFlag;
 class OVRAQueryEdge;
 class OVRAResult;
 class OVRASet;
+class OVRATupleRef;
 
 //! One error or warning reported for a query.
 struct OVRAQueryMessageRecord {
@@ -329,6 +332,9 @@ public:
     BRNSmartPointer<OVRAMember> GetMeasureMemberFromContext();
     //! The evaluation context, innermost member last.
     const std::vector<BRNSmartPointer<OVRAMember>>& GetDomainStack() const { return m_domainStack; }
+    //! Prints " " and the trace text of each member of the last cell domain on standard
+    //! output: a trace for debugging an adapter.
+    void PrintQuery() const;
     //! The member of the dimension or hierarchy `element` that the context holds: the
     //! innermost match of the evaluation context, else the first of the dimension line,
     //! else the default member. A member of another hierarchy of the dimension is reported
@@ -526,14 +532,49 @@ public:
     //! 1 once the query is executed: entries of persistent caches made before stay for good.
     int IsExecuted() const { return m_executed; }
 
+    // --- result delivery ---------------------------------------------------------------------
+    //! Announces to the adapter's cell cache the block made of rows starts[i] to
+    //! starts[i] + sizes[i] - 1 of each sets[i], crossed with the context's member of every
+    //! other dimension (GetCacheDimLine). It does not ask HasCache: callers ask first.
+    void SetCache(std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<uint32_t>& starts,
+                  std::vector<uint32_t>& sizes);
+    //! The adapter's announcement of a block of cells given by sets, starts and sizes,
+    //! crossed with `dimLine`; `depth` is 0 for a window and `extra` always empty. The
+    //! default positions a cursor at each start (an empty set announces nothing) and calls
+    //! the cursor form.
+    virtual void SetCache(uint32_t depth, std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<uint32_t>& starts,
+                          std::vector<uint32_t>& sizes, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
+                          std::vector<BRNSmartPointer<OVRAMember>>& extra);
+    //! The same announcement given by a cursor at each block's first row. The default is the
+    //! internal error: an adapter that declares a cache overrides one of the two forms.
+    virtual void SetCache(uint32_t depth, std::vector<BRNSmartPointer<OVRATupleRef>>& cursors,
+                          std::vector<uint32_t>& sizes, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
+                          std::vector<BRNSmartPointer<OVRAMember>>& extra);
+    //! Appends to `dimLine` one member of every dimension that `sets` do not cover: the
+    //! innermost of the evaluation context, else the dimension line's.
+    void GetCacheDimLine(std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<BRNSmartPointer<OVRAMember>>& dimLine);
+
 protected:
     //! Reads and compiles the request, raising its errors together as one host exception
     //! with an error document; answers the request's master dataset otherwise.
     void ProviderExecute(BRNIDOM_Node& request, BRNIDOM_Node& response, IVKMasterDataset*& dataset) override;
+    //! Executes through the single form and appends the dataset made, if any.
+    void ProviderExecute(BRNIDOM_Node& request, BRNIDOM_Node& response,
+                         std::vector<IVKMasterDataset*>& datasets) override;
     //! Reads the request and, unless it asks for no execution, compiles it; errors are
     //! written into `response` instead of raised. Answers a master dataset in validation
     //! mode when there are no errors and the request is to be executed, else null.
     void ProviderValidate(BRNIDOM_Node& request, BRNIDOM_Node& response, IVKMasterDataset*& dataset) override;
+    //! Validates through the single form and appends the dataset made, if any.
+    void ProviderValidate(BRNIDOM_Node& request, BRNIDOM_Node& response,
+                          std::vector<IVKMasterDataset*>& datasets) override;
+    using HXWQuery::ProviderValidate;
+    //! Nothing to prepare: the request is read when it is executed or validated.
+    void ProviderPrepare(BRNIDOM_Node&, BRNIDOM_Node&) override {}
+    void ProviderIgnoredOperationA() override {}
+    void ProviderIgnoredOperationB() override {}
+    void ProviderIgnoredOperationC() override {}
+    void ProviderIgnoredOperationD() override {}
     //! Marks the query cancelled; only stores the flag, so the host may call it from another thread.
     void ProviderCancel() override;
     //! Detaches the query from its connection when it is still the current query.
@@ -696,6 +737,8 @@ private:
     //! last request lives (the internal error), then variables, user locale, current query
     //! with its run locale, prelude.
     void BeginRequest(BRNIDOM_Node& request);
+    //! Appends `dataset` to `datasets`, deleting it when the list cannot take it.
+    static void AppendDataset(std::vector<IVKMasterDataset*>& datasets, IVKMasterDataset* dataset);
     //! Makes the run locale and the collator again from the connection's run locale.
     void RefreshRunLocale();
     //! Applies one option element; an unknown value of a known option is reported.
@@ -719,6 +762,9 @@ private:
     uint64_t Apply(uint32_t code, uint64_t position, int shortCut, int heuristic);
     //! The inline word at `position`; past the program is the internal error.
     uint32_t Operand(uint64_t position) const;
+    //! The short-cut word of an operation whose CellQueryFlag is at `position`: 1 when the
+    //! flag is 1 and the run's `shortCut` is set.
+    int ShortCutWord(uint64_t position, int shortCut) const;
     //! Appends `element`; with `constant` 0 its constant-expression record is null.
     void Push(BRNSmartPointer<OVRAElement> element, int constant);
     //! Removes and answers the top element; none above the run's base is the internal error.
@@ -749,12 +795,77 @@ private:
     std::optional<uint64_t> ApplyValueOperation(uint32_t code, uint64_t position, int shortCut, int heuristic);
 
     // --- operations on members, levels and hierarchies ------------------------------------------
+    //! The element type of the top element of the running program, left on the stack;
+    //! ANY_ELEMENT when the run has none (the pop that follows raises).
+    ElementType TopElementType() const;
+    //! Pushes `answer` of the cube model; an empty answer is the internal error.
+    void PushAnswer(BRNSmartPointer<OVRAElement> answer);
+    //! Pushes the set of one-member tuples, in order, of the members that `fill` appends to
+    //! the member scratch list; the list is empty again afterwards, however it ends.
+    template <typename Fill>
+    void PushMemberSet(Fill fill);
+    //! The member below a level, depth or distance operand, popped together with it, and
+    //! what the operand says: the level, or the distance `upward` (the member's depth minus
+    //! a depth's number) or downward (the reverse), or the integer as it is.
+    BRNSmartPointer<OVRAMember> PopMemberWithReach(BRNSmartPointer<OVRALevel>& level, int& distance, bool upward);
+
+    std::vector<BRNSmartPointer<OVRAMember>> m_memberScratch;  //!< set-valued navigation; keeps its room
 
     // --- set operations -------------------------------------------------------------------------
+    //! Pops `count` sets, answered in the order they were pushed.
+    std::vector<BRNSmartPointer<OVRASet>> PopSets(uint32_t count);
+    //! Pops `count` members and pushes their tuple value: empty when an invalid member
+    //! (not a placeholder) is met outside a keep-invalid run, or when two share a dimension.
+    void ApplyTuple(uint32_t count);
+    //! Pops an index and a set and pushes the member at that index of a tuple value, or the
+    //! tuple at that index of a set as a tuple value.
+    void ApplyItem();
 
     // --- aggregation, count and rank operations and their caches --------------------------------
+    // Operations 66 to 75 and 135. The nested-aggregate and ordered-set caches are made at
+    // their first use with the capacity "MaxAggregateCache" and emptied with each request.
+    //! Aggregation of `kind` (66 to 73): pops a set, pushes the set algebra's aggregate of the
+    //! inline fragment.
+    uint64_t ApplyAggregation(aggregateOp_e kind, uint64_t position, int shortCut);
+    //! Count (74): the row count of the popped set, or the count of its tuples or numeric values.
+    uint64_t ApplyCount(uint64_t position, int shortCut);
+    //! Rank (75): pops a set and a tuple, pushes the rank of the tuple, by its ordering
+    //! expression when the instruction has one.
+    uint64_t ApplyRank(uint64_t position);
+    //! Nested aggregation (135): pushes the set of the inline set expression, over the
+    //! aggregate member's set when the context holds one.
+    uint64_t ApplyQueryAggregate(uint64_t position);
+    //! A copy of the nested-aggregate set of `set` for the set expression at `position`,
+    //! from the cache when an equal context asked before.
+    BRNSmartPointer<OVRASet> GetNestedAggregateSet(BRNSmartPointer<OVRASet> set, uint64_t position);
+    //! The rank of `tuple`'s one tuple in `set` ordered by the expression at `position`, for
+    //! the rank instruction at `instruction`; the order comes from the cache when an equal
+    //! context ranked in an equal set before.
+    int GetRankInOrderedSet(BRNSmartPointer<OVRASet> set, uint64_t instruction, uint64_t position,
+                            const BRNSmartPointer<OVRASet>& tuple);
+    //! 1 when `entry` is the entry of `set` at `keyPosition` for the context `members` of
+    //! hash `hash`: the entry's members may go on past `members`, never stop short of them.
+    int MatchAggregateCacheKey(NestedAggregateCacheEntry* entry, BRNSmartPointer<OVRASet> set, uint64_t keyPosition,
+                               int hash, const std::vector<BRNSmartPointer<OVRAMember>>& members);
+    int MatchAggregateCacheKey(OVRAQueryOrderedSet* entry, BRNSmartPointer<OVRASet> set, uint64_t keyPosition,
+                               int hash, const std::vector<BRNSmartPointer<OVRAMember>>& members);
+    //! The nested-aggregate cache, made on first use.
+    OVRACircularList<NestedAggregateCacheEntry>& NestedAggregateCache();
+    //! The ordered-set cache, made on first use.
+    OVRACircularList<OVRAQueryOrderedSet>& OrderedSetCache();
+
+    std::unique_ptr<OVRACircularList<NestedAggregateCacheEntry>> m_nestedAggregateCache;
+    std::unique_ptr<OVRACircularList<OVRAQueryOrderedSet>> m_orderedSetCache;
 
     // --- value operations -----------------------------------------------------------------------
+    //! Pops the top element through its typed view `view`; another element type is that
+    //! view's internal error.
+    template <typename T>
+    BRNSmartPointer<T> PopView(T* (OVRAElement::*view)());
+    //! The answer of the comparison `code` (eq to le) of `a` with `b`: an overflow operand
+    //! itself, the null result under mode 1 beside a null operand, else a boolean.
+    BRNSmartPointer<OVRAResult> CompareOperands(uint32_t code, const BRNSmartPointer<OVRAResult>& a,
+                                                const BRNSmartPointer<OVRAResult>& b);
 
     //! The checks of CheckTupleDistinctDimMap and CheckTupleDistinctHierMap.
     template <typename Unit, typename Clear, typename Find, typename Add>

@@ -3,6 +3,7 @@
 // slicer measure, the expression-cache heuristic by unit, the currency code and unit of
 // measure of a calculated member, the registry of calculated members, and the edges with
 // their row counts.
+#include <cstdio>
 #include <utility>
 
 #include "core/BRNUtCrc32.h"
@@ -16,6 +17,7 @@
 #include "query/OVRAQuery.h"
 #include "query/OVRAQueryEdge.h"
 #include "tuples/OVRASet.h"
+#include "tuples/OVRATupleDump.h"
 
 namespace {
 
@@ -262,3 +264,8 @@ void OVRAQuery::FinalizeRowCounts() {
 }
 
 void OVRAQuery::ApplySuppression(std::vector<uint32_t>&) {}
+
+void OVRAQuery::PrintQuery() const {
+    char text[OVRA_MEMBER_DUMP_SIZE];
+    for (const BRNSmartPointer<OVRAMember>& member : m_cellDomain) std::printf(" %s", member->Dump(text));
+}

@@ -26,7 +26,7 @@ OVRASet::OVRASet(const OVRASet& other)
       m_connection(other.m_connection),
       m_tupleList(other.m_tupleList) {}
 
-OVRASet::OVRASet(OVRAQuery* query, std::vector<BRNSmartPointer<OVRAMember>> members, int isTuple)
+OVRASet::OVRASet(OVRAQuery* query, const std::vector<BRNSmartPointer<OVRAMember>>& members, int isTuple)
     : OVRASet(query, isTuple) {
     const uint32_t count = static_cast<uint32_t>(members.size());
     if (isTuple) {
@@ -35,7 +35,6 @@ OVRASet::OVRASet(OVRAQuery* query, std::vector<BRNSmartPointer<OVRAMember>> memb
         m_tupleList = OVRATupleList::CreateTupleList(m_connection, 1, count);
         for (const BRNSmartPointer<OVRAMember>& member : members) m_tupleList->AddTuple(&member);
     }
-    members.clear();
 }
 
 OVRASet::OVRASet(OVRAQuery* query, BRNSmartPointer<OVRAElement> element, uint32_t memberLimit)

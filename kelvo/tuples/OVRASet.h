@@ -40,6 +40,7 @@
 class OVRAConnection;
 class OVRAQuery;
 class OVRAQueryOrderedSet;
+class OVRATupleIndex;
 
 //! How a top or bottom selection counts the tuples it keeps.
 enum topBottomOp_e : int32_t {
@@ -57,8 +58,8 @@ public:
     //! A set of the same query sharing `other`'s list; no tuple mark, caches empty.
     OVRASet(const OVRASet& other);
     //! With `isTuple` 0, one one-member tuple per member of `members`, in order; else one
-    //! tuple of all the members, marked as a tuple value. The vector is left empty.
-    OVRASet(OVRAQuery* query, std::vector<BRNSmartPointer<OVRAMember>> members, int isTuple);
+    //! tuple of all the members, marked as a tuple value. The members are copied.
+    OVRASet(OVRAQuery* query, const std::vector<BRNSmartPointer<OVRAMember>>& members, int isTuple);
     //! The members of a dimension, hierarchy or level, listed when first used, at most
     //! `memberLimit` of them.
     OVRASet(OVRAQuery* query, BRNSmartPointer<OVRAElement> element, uint32_t memberLimit);
@@ -191,6 +192,9 @@ public:
     //! The rank by the fragment's value (descending, equal values sharing the best rank) of
     //! `other`'s one tuple; the sorted index is left in `entry`.
     uint32_t NormalRankSet(const BRNSmartPointer<OVRASet>& other, uint64_t expression, OVRAQueryOrderedSet* entry);
+    //! The rank of `other`'s one tuple by `order`, an order NormalRankSet sorted for this
+    //! set, with the argument checked and reported as NormalRankSet does; 0 when empty.
+    uint32_t RankInOrder(const BRNSmartPointer<OVRASet>& other, OVRATupleIndex& order);
 
     // --- aggregation (OVRASetAggregate.cpp) --------------------------------------------------------
     //! The aggregate of the fragment at `expression` over the set, the measure (for kind 0)

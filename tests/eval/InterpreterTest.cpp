@@ -232,7 +232,7 @@ TEST_F(Interpreter, BrokenProgramsAreTheInternalError) {
         {"nothing left for a set", {OP_return}, true, "not exactly one element left"},
         {"two results left", {OP_integer, one, OP_integer, one, OP_return}, false, "not exactly one element left"},
         {"an operand missing", {OP_jmpf, 0, OP_integer, one, OP_return}, false, "OVRAQuery::Pop"},
-        {"an operation not built yet", {OP_filterSet, 0, OP_return}, true, "operation 42 (filterSet) is not built yet"},
+        {"a code past the operations", {OPCODE_COUNT + 55, OP_return}, true, "OVRAQuery::SetCurrentOpName"},
         {"an operation never run", {OP_set, OP_return}, true, "operation 34 (set) is never run"},
         {"an element index past the list", {OP_integer, 999, OP_return}, false, "no query element"},
         {"a run past the program's end", {OP_integer, one}, false, "past the end of the program"},

@@ -9,11 +9,27 @@
 #include "host/HXWMetadataQuery.h"
 #include "host/HXWQuery.h"
 #include "host/HXException.h"
+#include "host/IVKMasterDataset.h"
 
 namespace {
 struct Calls {
     std::vector<std::string> names;
     int queriesDeleted = 0;
+    int datasetsDeleted = 0;
+};
+
+struct CountedDataset : IVKMasterDataset {
+    explicit CountedDataset(Calls& calls) : m_calls(calls) {}
+    ~CountedDataset() override { ++m_calls.datasetsDeleted; }
+    int ReservedOperation() override { return 0; }
+    HXWDatasetInfo* GetDatasetInfo() override { return nullptr; }
+    IVKPartialDataset* GetPartialDataset(const std::vector<int32_t>&, const std::vector<int32_t>&,
+                                         std::vector<uint32_t>&, int, int) override {
+        return nullptr;
+    }
+    std::vector<IHXParameterizedQuery*>& GetDetailQueries() override { return m_none; }
+    Calls& m_calls;
+    std::vector<IHXParameterizedQuery*> m_none;
 };
 
 //! What a provider's query saw of its request.
@@ -22,10 +38,34 @@ public:
     TestQuery(HXWConnection* c, Calls& calls) : HXWQuery(c), m_calls(calls) {}
     ~TestQuery() override { ++m_calls.queriesDeleted; }
 
+    //! How many datasets the list form of execute makes.
+    int datasetsMade = 0;
+
 protected:
+    void ProviderPrepare(BRNIDOM_Node& request, BRNIDOM_Node& response) override {
+        m_calls.names.push_back(sees(request, response) ? "prepare with its nodes" : "prepare without");
+    }
+    void ProviderIgnoredOperationA() override {}
+    void ProviderIgnoredOperationB() override {}
+    void ProviderIgnoredOperationC() override {}
+    void ProviderIgnoredOperationD() override {}
+    void ProviderExecute(BRNIDOM_Node& request, BRNIDOM_Node& response,
+                         std::vector<IVKMasterDataset*>& datasets) override {
+        m_calls.names.push_back("execute list");
+        IVKMasterDataset* dataset = nullptr;
+        ProviderExecute(request, response, dataset);
+        for (int i = 0; i < datasetsMade; ++i) datasets.push_back(new CountedDataset(m_calls));
+    }
     void ProviderExecute(BRNIDOM_Node& request, BRNIDOM_Node& response, IVKMasterDataset*& dataset) override {
         m_calls.names.push_back(sees(request, response) ? "execute with its nodes" : "execute without");
         dataset = nullptr;
+    }
+    void ProviderValidate(BRNIDOM_Node& request, BRNIDOM_Node& response,
+                          std::vector<IVKMasterDataset*>& datasets) override {
+        m_calls.names.push_back("validate list");
+        IVKMasterDataset* dataset = nullptr;
+        ProviderValidate(request, response, dataset);
+        datasets.push_back(dataset);
     }
     void ProviderValidate(BRNIDOM_Node& request, BRNIDOM_Node& response, IVKMasterDataset*&) override {
         m_calls.names.push_back(sees(request, response) ? "validate with its nodes" : "validate without");
@@ -119,7 +159,13 @@ TEST(HXWConnection, DiscoverAndTheFactoriesReachTheProvider) {
         ASSERT_TRUE(q);
         EXPECT_EQ(q->GetConnection(), &c);
         BRNIDOM_Node response = doc.createElement("Response");
+        q->Prepare(request, response);
         EXPECT_EQ(q->Execute(request, response), nullptr);
+        static_cast<TestQuery&>(*q).datasetsMade = 2;
+        IVKMasterDataset* first = q->Execute(request, response);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(c.calls.datasetsDeleted, 1) << "the host keeps the first dataset and deletes the others";
+        delete first;
         EXPECT_THROW(q->Validate(request, response), HXException);
         EXPECT_TRUE(q->GetRequestNode().isNull()) << "cleared also when the provider raised";
         q->Cancel();
@@ -135,9 +181,11 @@ TEST(HXWConnection, DiscoverAndTheFactoriesReachTheProvider) {
     m->Execute(request, response);
     m->Cancel();
     m->Close();
-    EXPECT_EQ(c.calls.names, (std::vector<std::string>{"discover", "execute with its nodes", "validate with its nodes",
-                                                       "cancel", "close", "metadata CUBES", "metadata cancel",
-                                                       "metadata close"}));
+    EXPECT_EQ(c.calls.names,
+              (std::vector<std::string>{"discover", "prepare with its nodes", "execute list", "execute with its nodes",
+                                        "execute list", "execute with its nodes", "validate list",
+                                        "validate with its nodes", "cancel", "close", "metadata CUBES",
+                                        "metadata cancel", "metadata close"}));
 }
 
 TEST(HXWConnection, MatchesItsProviderAndRunLocaleUntilClosed) {

@@ -21,6 +21,7 @@
 #include "support/ConnectedModel.h"
 #include "support/RaisedError.h"
 #include "tuples/OVRASet.h"
+#include "tuples/OVRATupleDump.h"
 
 namespace {
 
@@ -362,6 +363,24 @@ TEST_F(ContextServices, EdgesAreFoundByNameAndCountedOncePerRequest) {
     ASSERT_EQ(query->handed.size(), 1u) << "once per request";
     EXPECT_EQ(query->handed[0], (std::vector<uint32_t>{2, 1, 0}));
     EXPECT_EQ(query->currentAtHandOver, query->GetEdge(0)) << "counted from the last edge to the first";
+}
+
+TEST_F(ContextServices, PrintQueryShowsTheLastCellDomain) {
+    std::unique_ptr<ContextQuery> fresh = Fresh(0, "tn");
+    fresh->Query(0);
+    testing::internal::CaptureStdout();
+    fresh->PrintQuery();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    // One entry per dimension, each after a blank: the context's members and the default measure.
+    std::string expected;
+    char text[OVRA_MEMBER_DUMP_SIZE];
+    for (OVRAMember* member : {static_cast<OVRAMember*>(tea), static_cast<OVRAMember*>(north),
+                               static_cast<OVRAMember*>(units)}) {
+        const std::string entry = std::string(" ") + member->Dump(text);
+        EXPECT_NE(printed.find(entry), std::string::npos) << entry << " in " << printed;
+        expected += entry;
+    }
+    EXPECT_EQ(printed.size(), expected.size()) << printed;
 }
 
 }  // namespace

@@ -55,17 +55,8 @@ protected:
     }
     //! The crossjoin of `factors`, the last varying fastest.
     SetPtr Cross(const std::vector<std::vector<OVRAMember*>>& factors) {
-        std::vector<tupletest::Members> rows{{}};
-        for (const auto& factor : factors) {
-            std::vector<tupletest::Members> longer;
-            for (const auto& row : rows)
-                for (OVRAMember* member : factor) {
-                    longer.push_back(row);
-                    longer.back().emplace_back(member);
-                }
-            rows.swap(longer);
-        }
-        return new OVRASet(query.get(), tupletest::MakeList(&connection, static_cast<uint32_t>(factors.size()), rows));
+        return new OVRASet(query.get(), tupletest::MakeList(&connection, static_cast<uint32_t>(factors.size()),
+                                                            tupletest::CrossRows(factors)));
     }
     std::unique_ptr<OVRAQueryEdge> Edge(SetPtr set) {
         std::unique_ptr<OVRAQueryEdge> edge(query->CreateNewOVRAQueryEdge());

@@ -4,12 +4,18 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "query/OVRAQuery.h"
 
 //! Appends `words` to the program of `query`; answers the position of the first.
-inline uint64_t AddCode(OVRAQuery& query, std::initializer_list<uint32_t> words) {
+inline uint64_t AddCode(OVRAQuery& query, const std::vector<uint32_t>& words) {
     const uint64_t start = query.GetProgram().Size();
     for (const uint32_t word : words) query.AddCode(word);
     return start;
+}
+
+//! Appends `words` to the program of `query`; answers the position of the first.
+inline uint64_t AddCode(OVRAQuery& query, std::initializer_list<uint32_t> words) {
+    return AddCode(query, std::vector<uint32_t>(words));
 }

@@ -236,6 +236,21 @@ inline int TestTupleList::Find(const BRNSmartPointer<OVRAMember>* tuple, uint32_
     return IndexedFind(tuple, first, end, m_searchOrder, positions);
 }
 
+//! The tuples of the crossjoin of `factors`, the last varying fastest.
+inline std::vector<Members> CrossRows(const std::vector<std::vector<OVRAMember*>>& factors) {
+    std::vector<Members> rows{{}};
+    for (const auto& factor : factors) {
+        std::vector<Members> longer;
+        for (const Members& row : rows)
+            for (OVRAMember* member : factor) {
+                longer.push_back(row);
+                longer.back().emplace_back(member);
+            }
+        rows.swap(longer);
+    }
+    return rows;
+}
+
 //! A new TestTupleList of `connection` holding `tuples`, each of `dimensionCount` members.
 inline BRNSmartPointer<TestTupleList> MakeList(OVRAConnection* connection, uint32_t dimensionCount,
                                                const std::vector<Members>& tuples) {
