@@ -328,6 +328,9 @@ void OVRAQuery::ResetRequestState() {
     m_elementPrefix.clear();
     m_queryElements.clear();
     m_program.CutBack(1);
+    // The aggregate caches are keyed by positions of the program just cut back.
+    m_nestedAggregateCache.reset();
+    m_orderedSetCache.reset();
     m_encodingExpressions.clear();
     m_expressionsById.clear();
     m_expressions.clear();

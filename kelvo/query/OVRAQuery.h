@@ -30,6 +30,7 @@
 #include "core/I18NNumericFormat.h"
 #include "core/I18NString.h"
 #include "foundation/OVRAString.h"
+#include "delivery/OVRACircularList.h"
 #include "dom/BRNIDOM.h"
 #include "foundation/OVRADimension.h"
 #include "foundation/OVRAElement.h"
@@ -42,6 +43,7 @@
 #include "query/OVRAProgram.h"
 #include "query/OVRAQueryCacheData.h"
 #include "query/OVRAQueryElement.h"
+#include "query/OVRAQueryOrderedSet.h"
 #include "query/OVRATimer.h"
 #include "query/OVRAWorkingList.h"
 #include "tuples/OVRAAggregateOp.h"
@@ -844,6 +846,9 @@ private:
     uint64_t Apply(uint32_t code, uint64_t position, int shortCut, int heuristic);
     //! The inline word at `position`; past the program is the internal error.
     uint32_t Operand(uint64_t position) const;
+    //! The short-cut word of an operation whose CellQueryFlag is at `position`: 1 when the
+    //! flag is 1 and the run's `shortCut` is set.
+    int ShortCutWord(uint64_t position, int shortCut) const;
     //! Appends `element`; with `constant` 0 its constant-expression record is null.
     void Push(BRNSmartPointer<OVRAElement> element, int constant);
     //! Removes and answers the top element; none above the run's base is the internal error.
@@ -901,11 +906,42 @@ private:
     void ApplyItem();
 
     // --- aggregation, count and rank operations and their caches --------------------------------
+    // Operations 66 to 75 and 135. The nested-aggregate and ordered-set caches are made at
+    // their first use with the capacity "MaxAggregateCache" and emptied with each request.
+    //! Aggregation of `kind` (66 to 73): pops a set, pushes the set algebra's aggregate of the
+    //! inline fragment.
+    uint64_t ApplyAggregation(aggregateOp_e kind, uint64_t position, int shortCut);
+    //! Count (74): the row count of the popped set, or the count of its tuples or numeric values.
+    uint64_t ApplyCount(uint64_t position, int shortCut);
+    //! Rank (75): pops a set and a tuple, pushes the rank of the tuple, by its ordering
+    //! expression when the instruction has one.
+    uint64_t ApplyRank(uint64_t position);
+    //! Nested aggregation (135): pushes the set of the inline set expression, over the
+    //! aggregate member's set when the context holds one.
+    uint64_t ApplyQueryAggregate(uint64_t position);
+    //! A copy of the nested-aggregate set of `set` for the set expression at `position`,
+    //! from the cache when an equal context asked before.
+    BRNSmartPointer<OVRASet> GetNestedAggregateSet(BRNSmartPointer<OVRASet> set, uint64_t position);
+    //! The rank of `tuple`'s one tuple in `set` ordered by the expression at `position`, for
+    //! the rank instruction at `instruction`; the order comes from the cache when an equal
+    //! context ranked in an equal set before.
+    int GetRankInOrderedSet(BRNSmartPointer<OVRASet> set, uint64_t instruction, uint64_t position,
+                            const BRNSmartPointer<OVRASet>& tuple);
+    //! 1 when `entry` is the entry of `set` at `keyPosition` for the context `members` of
+    //! hash `hash`: the entry's members may go on past `members`, never stop short of them.
+    int MatchAggregateCacheKey(NestedAggregateCacheEntry* entry, BRNSmartPointer<OVRASet> set, uint64_t keyPosition,
+                               int hash, const std::vector<BRNSmartPointer<OVRAMember>>& members);
+    int MatchAggregateCacheKey(OVRAQueryOrderedSet* entry, BRNSmartPointer<OVRASet> set, uint64_t keyPosition,
+                               int hash, const std::vector<BRNSmartPointer<OVRAMember>>& members);
+    //! The nested-aggregate cache, made on first use.
+    OVRACircularList<NestedAggregateCacheEntry>& NestedAggregateCache();
+    //! The ordered-set cache, made on first use.
+    OVRACircularList<OVRAQueryOrderedSet>& OrderedSetCache();
+
+    std::unique_ptr<OVRACircularList<NestedAggregateCacheEntry>> m_nestedAggregateCache;
+    std::unique_ptr<OVRACircularList<OVRAQueryOrderedSet>> m_orderedSetCache;
 
     // --- value operations -----------------------------------------------------------------------
-    //! The short-cut word of an operation whose CellQueryFlag is at `position`: 1 when the
-    //! flag is 1 and the run's `shortCut` is set.
-    int ShortCutWord(uint64_t position, int shortCut) const;
     //! Pops the top element through its typed view `view`; another element type is that
     //! view's internal error.
     template <typename T>
