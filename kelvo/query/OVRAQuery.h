@@ -849,6 +849,9 @@ private:
     uint64_t Apply(uint32_t code, uint64_t position, int shortCut, int heuristic);
     //! The inline word at `position`; past the program is the internal error.
     uint32_t Operand(uint64_t position) const;
+    //! The short-cut word of an operation whose CellQueryFlag is at `position`: 1 when the
+    //! flag is 1 and the run's `shortCut` is set.
+    int ShortCutWord(uint64_t position, int shortCut) const;
     //! Appends `element`; with `constant` 0 its constant-expression record is null.
     void Push(BRNSmartPointer<OVRAElement> element, int constant);
     //! Removes and answers the top element; none above the run's base is the internal error.
@@ -942,9 +945,6 @@ private:
     std::unique_ptr<OVRACircularList<OVRAQueryOrderedSet>> m_orderedSetCache;
 
     // --- value operations -----------------------------------------------------------------------
-    //! The short-cut word of an operation whose CellQueryFlag is at `position`: 1 when the
-    //! flag is 1 and the run's `shortCut` is set.
-    int ShortCutWord(uint64_t position, int shortCut) const;
     //! Pops the top element through its typed view `view`; another element type is that
     //! view's internal error.
     template <typename T>

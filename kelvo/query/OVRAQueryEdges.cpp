@@ -50,11 +50,12 @@ void OVRAQuery::Edge(const OVRAQueryElement& record) {
     ElementPathScope path(*this, record);
     uint32_t status = 1;
 
+    // The flags and the text carry over from one suppression element to the next; the number does not.
     uint32_t flags = 0;
+    I18NString text;
     for (const OVRAQueryElement& child : children) {
         if (!HasBaseName(child.element, Text(OVRAStr::SuppressionElement))) continue;
         int32_t number = 0;
-        I18NString text;
         std::vector<OVRAQueryElement> settings;
         GetChildElements(child.element, settings);
         for (const OVRAQueryElement& setting : settings) {

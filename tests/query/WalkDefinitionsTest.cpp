@@ -174,6 +174,9 @@ TEST_F(WalkDefinitions, APropertyWithoutValueOrOfAnUnknownChildIsReported) {
         {"no value", memberProperty(caption, ""), OVRAMsg::CHILD_COUNT_CODE, "OVRAQuery::CalculatedMemberProperty"},
         {"a stray child", memberProperty(caption, number("1") + element(OVRAStr::IgnoredElement)),
          OVRAMsg::UNEXPECTED_MEMBER_DEFINITION_CODE, "OVRAQuery::CalculatedMemberProperty"},
+        {"a name that is no property: only the lookup's own report, nothing recorded",
+         memberProperty("[Product].[Nothing]", number("1")), OVRAMsg::UNRESOLVED_NAME_CODE,
+         "OVRAConnection::ParsePropertyName"},
         {"a third child that is no property", element(OVRAStr::IgnoredElement),
          OVRAMsg::UNEXPECTED_MEMBER_DEFINITION_CODE, "OVRAQuery::EncodeCalculatedMember"},
     };

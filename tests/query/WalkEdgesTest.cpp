@@ -99,6 +99,8 @@ TEST_F(WalkEdges, SuppressionFlagsAccumulateOverTheSuppressionElementsOfAnEdge) 
         {"a parameter", suppression(parameter("5", "by five")), {{4, 5, "by five"}}, {}},
         {"a parameter then nulls", suppression(parameter("5", "t") + nulls), {{5, 5, ""}}, {}},
         {"a parameter without number", suppression(parameter("", "t")), {{4, 0, "t"}}, {}},
+        {"the text carries over, the number does not", suppression(parameter("5", "t")) + suppression(""),
+         {{4, 5, "t"}, {4, 0, "t"}}, {}},
         {"an unreadable number", suppression(parameter("five", "t")), {{4, 0, "t"}}, {OVRAMsg::INVALID_CONSTANT_CODE}},
         {"an unknown setting", suppression(element(OVRAStr::IgnoredElement) + zeros), {{2, 0, ""}},
          {OVRAMsg::UNKNOWN_SUPPRESSION_CODE}},

@@ -33,9 +33,8 @@ namespace walktest {
 
 using querytest::word;
 
-//! A cube that also resolves the calculated members of the current query by their unique
-//! names, as an adapter that lets requests refer to them does, and answers the invalid
-//! member of the products for INVALID_PRODUCT.
+//! A cube that answers the invalid member of the products for INVALID_PRODUCT, as an
+//! adapter may for a member it knows of but cannot give.
 class WalkCube : public MemCube {
 public:
     using MemCube::MemCube;
@@ -43,25 +42,14 @@ public:
 
     void ParseUniqueName(BRNSmartPointer<OVRAElement>& element, uint32_t kindMask, const I18NString& uniqueName,
                          int reserved, int inaccessibleMembers) override {
-        if (uniqueName == INVALID_PRODUCT) {
-            BRNSmartPointer<OVRAElement> products;
-            MemCube::ParseUniqueName(products, 4, "[Product].[Products]", reserved, inaccessibleMembers);
-            element = products->HierarchyPtr()->NullMember().get();
+        if (uniqueName != INVALID_PRODUCT) {
+            MemCube::ParseUniqueName(element, kindMask, uniqueName, reserved, inaccessibleMembers);
             return;
         }
-        MemCube::ParseUniqueName(element, kindMask, uniqueName, reserved, inaccessibleMembers);
-        OVRAQuery* query = Connection()->GetQuery();
-        if (element || !query || !(kindMask & (1u << MEMBER_ELEMENT))) return;
-        I18NString parentName = uniqueName;
-        I18NString name;
-        if (!OVRACommon::ExtractLastComponent(parentName, name, nullptr, nullptr, 1)) return;
-        BRNSmartPointer<OVRAElement> parent;
-        ParseUniqueName(parent, 22, parentName, reserved, inaccessibleMembers);
-        if (!parent) return;
-        std::vector<BRNSmartPointer<OVRAMember>> members;
-        query->GetCalculatedMembers(members, parent);
-        for (const BRNSmartPointer<OVRAMember>& member : members)
-            if (member->CalculatedMemberPtr()->Name() == name) element = member.get();
+        BRNSmartPointer<OVRAElement> products;
+        MemCube::ParseUniqueName(products, 1u << HIERARCHY_ELEMENT, "[Product].[Products]", reserved,
+                                 inaccessibleMembers);
+        element = products->HierarchyPtr()->NullMember().get();
     }
 };
 
