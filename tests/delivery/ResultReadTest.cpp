@@ -174,7 +174,6 @@ TEST_F(ResultRead, ASuppressedEdge) {
                       {"  0:1 under -1:-1 cell 0 ", D1},
                       {"  0:2 under -1:-1 cell 1 ", D2},
                       {"edge Rows of 3, window 2"},  // described before the window was suppressed
-                      ,
                       {"  0:1 under -1:-1 cell 0 ", DRINKS},
                       {"  1:2 under 0:1 cell 1 ", COFFEE},
                       {"edge Slicer of 1, window 1"},
