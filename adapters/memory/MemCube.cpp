@@ -6,6 +6,7 @@
 
 #include "core/BRNThrowable.h"
 #include "foundation/OVRADimension.h"
+#include "foundation/OVRAGrowth.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAMeasure.h"
 #include "foundation/OVRAMember.h"
@@ -86,13 +87,13 @@ void MemCube::GetConversionList(std::vector<OVRAConversion*>& out, I18NString& s
 }
 
 MemUnit* MemCube::AddUnit(const MemUnitFields& fields) {
-    BRN_GUARDED(m_units.reserve(m_units.size() + 1));
+    OVRAReserveOneMore(m_units);
     m_units.push_back(BRN_GUARDED(std::make_unique<MemUnit>(fields)));
     return m_units.back().get();
 }
 
 MemConversion* MemCube::AddConversion(const MemConversionFields& fields) {
-    BRN_GUARDED(m_conversions.reserve(m_conversions.size() + 1));
+    OVRAReserveOneMore(m_conversions);
     m_conversions.push_back(BRN_GUARDED(std::make_unique<MemConversion>(fields)));
     return m_conversions.back().get();
 }

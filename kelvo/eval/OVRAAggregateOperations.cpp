@@ -19,12 +19,6 @@
 
 namespace {
 
-//! The short-cut word the set algebra receives: 1 only when the instruction's word and the
-//! run's flag both ask for it.
-int ShortCutWord(uint32_t cellQueryFlag, int shortCut) {
-    return cellQueryFlag == 1 && shortCut ? 1 : 0;
-}
-
 //! Whether a cached entry's key (set, position, hash, members) matches the one asked for.
 //! The cheap parts go first: position and hash, then the members, then the sets, where two
 //! sets sharing one tuple list are equal without a walk.
@@ -76,7 +70,7 @@ std::optional<uint64_t> OVRAQuery::ApplyAggregateOperation(uint32_t code, uint64
 // --- the operations ---------------------------------------------------------------------------------
 
 uint64_t OVRAQuery::ApplyAggregation(aggregateOp_e kind, uint64_t position, int shortCut) {
-    const int cut = ShortCutWord(Operand(position), shortCut);
+    const int cut = ShortCutWord(position, shortCut);
     const uint32_t length = Operand(position + 1);
     const uint64_t fragment = position + 2;
     BRNSmartPointer<OVRASet> set = PopSet();
@@ -86,7 +80,7 @@ uint64_t OVRAQuery::ApplyAggregation(aggregateOp_e kind, uint64_t position, int 
 
 uint64_t OVRAQuery::ApplyCount(uint64_t position, int shortCut) {
     const uint32_t mode = Operand(position);
-    const int cut = ShortCutWord(Operand(position + 1), shortCut);
+    const int cut = ShortCutWord(position + 1, shortCut);
     const uint32_t length = Operand(position + 2);
     const uint64_t fragment = position + 3;
     BRNSmartPointer<OVRASet> set = PopSet();

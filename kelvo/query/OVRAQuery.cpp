@@ -220,6 +220,8 @@ void OVRAQuery::SetCube(OVRACube* cube) {
     m_hierarchyList.clear();
     m_workingDimensions.Reset();
     m_workingHierarchies.Reset();
+    m_encoder.timeDimension = nullptr;
+    m_encoder.timeSearched = false;
 }
 
 // --- adapter hooks of reading and compiling a request ------------------------------------------
@@ -361,6 +363,7 @@ void OVRAQuery::ResetRequestState() {
     m_heuristics.clear();
     m_currencyCodeId = 0;
     m_unitOfMeasureId = 0;
+    ResetEncoderState();
 }
 
 void OVRAQuery::ProcessQuery(const I18NString& requestType, BRNIDOM_Node& request, int noExecute) {

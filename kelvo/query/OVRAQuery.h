@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/BRNMessage.h"
@@ -37,6 +38,7 @@
 #include "foundation/OVRAMeasure.h"
 #include "foundation/OVRAMember.h"
 #include "host/HXWQuery.h"
+#include "query/OVRAEncoderState.h"
 #include "query/OVRAOperationTables.h"
 #include "query/OVRAProgram.h"
 #include "query/OVRAQueryCacheData.h"
@@ -636,12 +638,92 @@ protected:
     //! Encodes a piecewise expression; answers the value kind.
     uint32_t EncodePiecewise(OVRAQueryElement& element, uint32_t mask, uint32_t& status, OVRAQueryDimFlag& flags,
                              uint32_t cellQueryFlag);
+    //! Encodes one piece: its condition, a jump past its value, the value and a jump whose
+    //! length word the caller patches; `heldOperand` is the first operand the case-like
+    //! conditions must share (null until the first piece).
+    void EncodePiece(OVRAQueryElement& piece, int caseFlag, BRNIDOM_Node& heldOperand, uint32_t mask,
+                     uint32_t& status, OVRAQueryDimFlag& flags, uint32_t cellQueryFlag);
+    //! Encodes the fallback value of a piecewise expression.
+    void EncodeOtherwise(OVRAQueryElement& otherwise, uint32_t mask, uint32_t& status, OVRAQueryDimFlag& flags,
+                         uint32_t cellQueryFlag);
+    //! The result of a constant element; the error result after a reported error, never null.
+    BRNSmartPointer<OVRAResult> CN(OVRAQueryElement element);
+    //! A constant read as an integer at compile time: doubles truncated toward zero, 0 for
+    //! any other value or an error.
+    int32_t GetCNInteger(OVRAQueryElement element);
+    //! The inaccessible-member behaviour (0 to 3) a member reference asks for; answers 1.
+    int GetInaccessibleBehaviourFromCI(const BRNIDOM_Element& element, int& behaviour);
+
+    //! Emits the current member of the cube's time dimension; reported without one.
+    void CurrentTimeMember();
+    //! Emits the reference to the named set `name`: the request's first of that name, else
+    //! the cube's; an unknown name is reported and makes `kind` 0.
+    void EncodeNamedSet(const I18NString& name, uint32_t& kind);
+    //! 1 when the hierarchy of `element` (a hierarchy, level or member) is the first one
+    //! used for its dimension, which it becomes when there was none; else 0.
+    int HierarchyEncoded(const BRNSmartPointer<OVRAElement>& element);
+    //! Notes that an expression named the default member of `dimension` (null: nothing).
+    void AddReferencedDimension(const BRNSmartPointer<OVRADimension>& dimension);
+    //! 1 when an expression named the default member of `dimension`.
+    int IsDimensionReferenced(const BRNSmartPointer<OVRADimension>& dimension) const;
+    //! 1 when two request expressions are alike: same names, constants and cube items of one
+    //! kind and text, children alike pairwise in order.
+    int IsSameExpression(const BRNIDOM_Node& a, const BRNIDOM_Node& b);
+
+    //! A flag map lent from the query's pool for one scope, reset; once the pool has grown
+    //! to the nesting of an expression, lending allocates nothing.
+    class ScratchFlags {
+    public:
+        explicit ScratchFlags(OVRAQuery& query);
+        ~ScratchFlags() { --m_query.m_encoder.flagPoolUsed; }
+        ScratchFlags(const ScratchFlags&) = delete;
+        ScratchFlags& operator=(const ScratchFlags&) = delete;
+        OVRAQueryDimFlag& operator*() const { return *m_flags; }
+        OVRAQueryDimFlag* operator->() const { return m_flags; }
+
+    private:
+        OVRAQuery& m_query;
+        OVRAQueryDimFlag* m_flags;
+    };
+
+    //! The non-arithmetic mark of the calculated member being compiled.
+    uint32_t GetNonArithmeticMark() const { return m_encoder.nonArithmeticMark; }
+    //! Sets or clears the non-arithmetic mark.
+    void SetNonArithmeticMark(uint32_t mark) { m_encoder.nonArithmeticMark = mark; }
+    //! Starts collecting the currency and unit of the measures an expression names.
+    void StartMeasureCollection();
+    //! Non-zero while measures of one currency, respectively one unit, have been met.
+    uint32_t GetCurrencyCollect() const { return m_encoder.currencyCollect; }
+    uint32_t GetUnitCollect() const { return m_encoder.unitCollect; }
 
     // --- the encoder: function applications -----------------------------------------------------
     //! Encodes a function application; `operationName` receives its element name. Answers the
     //! result kind.
     uint32_t EncodeApply(OVRAQueryElement& element, I18NString& operationName, uint32_t mask, uint32_t& status,
                          OVRAQueryDimFlag& flags, uint32_t cellQueryFlag);
+    //! Encodes each element child of `element` with mask 0xDE into a fresh flag map, only so
+    //! that the errors inside them are reported; the code they leave is never run.
+    void EncodeChildrenForErrors(const OVRAQueryElement& element, uint32_t& status);
+    //! A head of `arguments` (head, or topCount of two arguments): the head of a member,
+    //! children or descendant set becomes that set operation with the head's count in place
+    //! of "all"; any other head is operation 31. `kind` receives the first argument's kind.
+    void EncodeHead(std::vector<OVRAQueryElement>& arguments, uint32_t& kind, uint32_t& status,
+                    const I18NString& operationName, OVRAQueryDimFlag& flags, OVRAQueryDimFlag& latest);
+    //! A tail of `arguments` (tail, or bottomCount of two arguments): operation 32.
+    void EncodeTail(std::vector<OVRAQueryElement>& arguments, uint32_t& kind, uint32_t& status,
+                    const I18NString& operationName, OVRAQueryDimFlag& flags, OVRAQueryDimFlag& latest);
+    //! The count of a head or tail: its second argument as a value, else the integer 1.
+    void EncodeSelectionCount(std::vector<OVRAQueryElement>& arguments, uint32_t& status, OVRAQueryDimFlag& latest);
+    //! After the 13 of defaultMember, whose argument's code began at `argumentStart`: when the
+    //! argument was exactly a dimension or hierarchy pushed by name, and not of the measures,
+    //! its dimension is noted as referenced.
+    void NoteDefaultMemberReference(uint64_t argumentStart);
+    //! One application being encoded: its arguments, flag maps and the layouts that write
+    //! its words (defined with the encoder of applications).
+    struct ApplyFrame;
+    //! Where the count of the member, children or descendant set that the last application
+    //! encoded begins (the 126 of its "all" count); 0 when the last one was something else.
+    uint64_t m_headMark = 0;
 
     // --- calculated members, named sets, default value, edges, dimension line, the walk ---------
 
@@ -686,6 +768,9 @@ private:
     uint64_t Apply(uint32_t code, uint64_t position, int shortCut, int heuristic);
     //! The inline word at `position`; past the program is the internal error.
     uint32_t Operand(uint64_t position) const;
+    //! The short-cut word of an operation whose CellQueryFlag is at `position`: 1 when the
+    //! flag is 1 and the run's `shortCut` is set.
+    int ShortCutWord(uint64_t position, int shortCut) const;
     //! Appends `element`; with `constant` 0 its constant-expression record is null.
     void Push(BRNSmartPointer<OVRAElement> element, int constant);
     //! Removes and answers the top element; none above the run's base is the internal error.
@@ -779,9 +864,6 @@ private:
     std::unique_ptr<OVRACircularList<OVRAQueryOrderedSet>> m_orderedSetCache;
 
     // --- value operations -----------------------------------------------------------------------
-    //! The short-cut word of an operation whose CellQueryFlag is at `position`: 1 when the
-    //! flag is 1 and the run's `shortCut` is set.
-    int ShortCutWord(uint64_t position, int shortCut) const;
     //! Pops the top element through its typed view `view`; another element type is that
     //! view's internal error.
     template <typename T>
@@ -845,6 +927,23 @@ private:
     std::unordered_map<uint64_t, std::unique_ptr<OVRAQueryDimFlag>> m_expressionEntries;
     std::vector<OVRAMember*> m_keyScratch;  //!< per unit, the member a key takes; empty between keys
     int32_t m_executed = 0;
+
+    // --- the encoder ------------------------------------------------------------------------
+    //! Forgets what the encoder kept of the last request (the time dimension stays).
+    void ResetEncoderState();
+    //! A mark of the reports recorded so far: it changes whenever one more is recorded.
+    std::pair<size_t, uint32_t> ReportMark() const;
+    //! True when an error (not a warning) was recorded after `mark` was taken.
+    bool ErrorRecordedSince(const std::pair<size_t, uint32_t>& mark) const;
+    //! The encoding of an element that is no expression element: reported, and its
+    //! children encoded for their own errors, unless it names an operation after an error.
+    void EncodeUnexpected(OVRAQueryElement& element, const I18NString& name, uint32_t& status);
+    //! Encodes the measure member `member` of the measures dimension: currency, unit and
+    //! the calculated member's mark.
+    void CollectMeasure(OVRAMember& member);
+    //! Appends `member` to the explicit-member list unless that object is there.
+    void NoteExplicitMember(const BRNSmartPointer<OVRAMember>& member);
+    OVRAEncoderState m_encoder;
 
     // --- context, calculated members, edges ----------------------------------------------------
     std::vector<BRNSmartPointer<OVRAMember>> m_dimLine;
