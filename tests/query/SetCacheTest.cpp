@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "eval/OVRAConstantExpression.h"
 #include "foundation/OVRAAggregateMember.h"
 #include "foundation/OVRACalculatedMember.h"
 #include "foundation/OVRAInternalError.h"
@@ -17,6 +18,7 @@
 #include "memory/MemHierarchy.h"
 #include "memory/MemLevel.h"
 #include "memory/MemMember.h"
+#include "query/OVRAQueryDimFlag.h"
 #include "support/ConnectedModel.h"
 #include "support/ExpressionQuery.h"
 #include "support/RaisedError.h"
@@ -464,3 +466,39 @@ TEST_F(SetCache, HeuristicsCountTheRowsOfEachGeneratedDimension) {
 }
 
 }  // namespace
+
+TEST_F(SetCache, InsideAHeuristicThatCountsItsUnitAValueCacheKeepsUpTo500) {
+    const uint32_t product = products->Dimension()->GetIndex();
+    OVRAConstantExpression* byProduct = query.NewConstantExpression(1);
+    for (uint32_t unit = 0; unit < query.GetDependencyUnitCount(); ++unit)
+        byProduct->GetDimFlag()->SetKind(unit, unit == product ? DIM_FLAG_R : DIM_FLAG_D);
+    query.ExpressionsBeingEncoded().clear();
+    const auto fill = [&](uint32_t count) {
+        for (uint32_t hash = static_cast<uint32_t>(byProduct->GetCache().size()); hash < count; ++hash) {
+            OVRACacheResult entry;
+            entry.m_hash = hash + 1;
+            byProduct->InsertCacheResult(0, &entry);
+        }
+    };
+    fill(3);
+    EXPECT_EQ(byProduct->MaxCacheSize(1), 1) << "no heuristic: the entry limit of 3";
+    query.ExpressionCacheHeuristicOn(Set({jan, feb}));
+    EXPECT_EQ(byProduct->MaxCacheSize(1), 0) << "before execution a heuristic counts every unit: up to the size limit";
+    EXPECT_EQ(byProduct->MaxCacheSize(0), 1) << "a run outside any generate";
+    fill(499);
+    EXPECT_EQ(byProduct->MaxCacheSize(1), 0);
+    fill(500);
+    EXPECT_EQ(byProduct->MaxCacheSize(1), 1);
+    query.ExpressionCacheHeuristicOff();
+
+    // Once executed, a dimension no generate walks has no count.
+    query.SetExecuted(1);
+    for (int i = 0; i < 497; ++i) byProduct->PurgeCacheResult();
+    ASSERT_EQ(byProduct->GetCache().size(), 3u);
+    query.ExpressionCacheHeuristicOn(Set({jan, feb}));
+    EXPECT_EQ(byProduct->MaxCacheSize(1), 1);
+    query.ExpressionCacheHeuristicOn(Set({tea, coffee}));
+    EXPECT_EQ(byProduct->MaxCacheSize(1), 0) << "a generate over the products inside it counts them";
+    query.ExpressionCacheHeuristicOff();
+    query.ExpressionCacheHeuristicOff();
+}
