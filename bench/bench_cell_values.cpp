@@ -8,7 +8,6 @@
 // adapter's own results).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,13 +20,6 @@
 #include "support/ProgramBuilder.h"
 
 namespace {
-
-//! The name `prefix` followed by the number `n`.
-I18NString Named(const char* prefix, int n) {
-    char name[24];
-    std::snprintf(name, sizeof name, "%s%d", prefix, n);
-    return I18NString(name);
-}
 
 constexpr int kSide = 1000;
 
@@ -47,8 +39,8 @@ struct Grid {
         MemLevel* rowLevel = model.build.AddLevel(rows, "R");
         MemLevel* columnLevel = model.build.AddLevel(columns, "C");
         for (int i = 0; i < kSide; ++i) {
-            rowMembers.push_back(model.build.AddMember(rowLevel, Named("r", i)));
-            columnMembers.push_back(model.build.AddMember(columnLevel, Named("c", i)));
+            rowMembers.push_back(model.build.AddMember(rowLevel, bench::Named("r", i)));
+            columnMembers.push_back(model.build.AddMember(columnLevel, bench::Named("c", i)));
         }
         for (int i = 0; i < kSide; ++i)
             for (int j = 0; j < kSide; ++j) {

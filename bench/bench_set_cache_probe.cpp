@@ -8,7 +8,6 @@
 // allocs_per_cell.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,13 +18,6 @@
 #include "tuples/OVRASet.h"
 
 namespace {
-
-//! The name `prefix` followed by the number `n`.
-I18NString Named(const char* prefix, int n) {
-    char name[24];
-    std::snprintf(name, sizeof name, "%s%d", prefix, n);
-    return I18NString(name);
-}
 
 constexpr int kMonths = 1000;
 constexpr int kCells = 1000000;
@@ -57,9 +49,9 @@ void BM_CellsInsideAnAnnouncedBlock(benchmark::State& state) {
     std::vector<BRNSmartPointer<OVRAMember>> productMembers;
     std::vector<BRNSmartPointer<OVRAMember>> monthMembers;
     for (int i = 0; i < products; ++i)
-        productMembers.push_back(model.build.AddMember(item, Named("p", i)));
+        productMembers.push_back(model.build.AddMember(item, bench::Named("p", i)));
     for (int i = 0; i < kMonths; ++i)
-        monthMembers.push_back(model.build.AddMember(month, Named("m", i)));
+        monthMembers.push_back(model.build.AddMember(month, bench::Named("m", i)));
     MemMember* units = model.build.AddMeasure("Units");
 
     ProbeQuery query(&model.connection);
