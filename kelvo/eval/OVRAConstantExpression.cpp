@@ -39,17 +39,13 @@ uint32_t OVRAConstantExpression::BuildKey(const std::vector<BRNSmartPointer<OVRA
 }
 
 int OVRAConstantExpression::MaxCacheSize(int heuristic) const {
-    // No heuristic stack counts any unit yet, so a unit the value depends on always selects
-    // the entry limit; only an expression fixed on every unit may grow to the size limit
-    // inside a heuristic.
-    bool dependent = false;
-    for (const OVRAQueryDimFlagDetail& entry : m_dimFlag->Entries())
-        if (entry.kind != DIM_FLAG_D) {
-            dependent = true;
-            break;
-        }
-    const int32_t limit =
-        heuristic == 0 || dependent ? m_query->GetValueCacheEntryLimit() : m_query->GetValueCacheSizeLimit();
+    // Inside a generate's heuristic, an expression may keep the large number of values
+    // unless it depends on a unit the heuristic has no row count for.
+    bool uncounted = heuristic == 0;
+    const std::vector<OVRAQueryDimFlagDetail>& entries = m_dimFlag->Entries();
+    for (uint32_t unit = 0; !uncounted && unit < entries.size(); ++unit)
+        if (entries[unit].kind != DIM_FLAG_D && m_query->GetDimensionCount(unit) < 0) uncounted = true;
+    const int32_t limit = uncounted ? m_query->GetValueCacheEntryLimit() : m_query->GetValueCacheSizeLimit();
     return m_cache.size() >= static_cast<uint32_t>(limit) ? 1 : 0;
 }
 

@@ -257,24 +257,7 @@ uint32_t OVRAQuery::BuildContextKey(uint64_t position, std::vector<BRNSmartPoint
     return BuildContextKey(*flags, m_domainStack, key);
 }
 
-// --- cell values ------------------------------------------------------------------------------------
-
-BRNSmartPointer<OVRAResult> OVRAQuery::Query(int) {
-    // One member per dimension: the innermost of the context, else the dimension's default.
-    const std::vector<BRNSmartPointer<OVRADimension>>& dimensions = GetDimensionList();
-    m_cellDomain.clear();
-    for (const BRNSmartPointer<OVRADimension>& dimension : dimensions) {
-        BRNSmartPointer<OVRAMember> chosen;
-        for (auto it = m_domainStack.rbegin(); it != m_domainStack.rend(); ++it)
-            if ((*it)->Dimension() == dimension) {
-                chosen = *it;
-                break;
-            }
-        if (!chosen) chosen = dimension->DefaultMember();
-        if (chosen) BRN_GUARDED(m_cellDomain.push_back(std::move(chosen)));
-    }
-    return ProviderQuery(m_cellDomain);
-}
+// --- cell reads -------------------------------------------------------------------------------------
 
 BRNSmartPointer<OVRAResult> OVRAQuery::QueryTuple(OVRASet* set, int shortCut) {
     const uint32_t rows = set->GetRowCount();

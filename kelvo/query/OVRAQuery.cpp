@@ -75,6 +75,7 @@ constexpr int32_t DEFAULT_MAX_AGGREGATE_CACHE = 10;
 OVRAQuery::OVRAQuery(OVRAConnection* connection)
     : HXWQuery(connection),
       m_connection(connection),
+      m_cacheData(this),
       m_numericFormat(I18NLocale("en"), I18NNumericFormat::GENERAL) {
     m_aliasTable.reset(connection->ProviderNewAliasTable());
     connection->GetRunLocale(m_locale);

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -430,8 +431,9 @@ public:
     //! `keepInvalid` keeps invalid members in tuples, `heuristic` sizes the value caches.
     //! An empty set after an error.
     virtual BRNSmartPointer<OVRASet> EvaluateSet(uint64_t position, int keepInvalid, int heuristic);
-    //! The value of the current cell in the current context: the adapter's stored value for
-    //! one member per dimension, the innermost of the context, else the dimension's default.
+    //! The value of the current cell: the calculated member that applies by solve order, or
+    //! the adapter's stored value of the cell domain (BuildDomain); `shortCut` non-zero when
+    //! only emptiness or zero matters.
     virtual BRNSmartPointer<OVRAResult> Query(int shortCut);
     //! The stored value of the cell given by one member per dimension.
     virtual BRNSmartPointer<OVRAResult> ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>& cellDomain) = 0;
@@ -475,12 +477,12 @@ public:
     //! The number of the request's named sets.
     uint32_t GetNamedSetRecordCount() const { return static_cast<uint32_t>(m_namedSets.size()); }
 
-    //! Starts counting, per dimension, what the value caches meet while `set` is walked by
-    //! a generate; 1 when it started, to be ended with ExpressionCacheHeuristicOff. The
-    //! value caches are the evaluator's: until they exist this answers 0.
+    //! Pushes the expression-cache heuristic of a generate over `set`: the enclosing one (or
+    //! 1 for every unit before execution, ~0 after), with the row count of `set` for each
+    //! unit of its first tuple; always 1. End it with ExpressionCacheHeuristicOff.
     virtual int ExpressionCacheHeuristicOn(BRNSmartPointer<OVRASet> set);
-    //! Ends the count ExpressionCacheHeuristicOn started.
-    virtual void ExpressionCacheHeuristicOff();
+    //! Pops the innermost expression-cache heuristic: 1, or 0 when there was none.
+    virtual int ExpressionCacheHeuristicOff();
 
 
     // --- program services, dependency flags and value caches ---------------------------------
@@ -533,26 +535,6 @@ public:
     int IsExecuted() const { return m_executed; }
 
     // --- result delivery ---------------------------------------------------------------------
-    //! Announces to the adapter's cell cache the block made of rows starts[i] to
-    //! starts[i] + sizes[i] - 1 of each sets[i], crossed with the context's member of every
-    //! other dimension (GetCacheDimLine). It does not ask HasCache: callers ask first.
-    void SetCache(std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<uint32_t>& starts,
-                  std::vector<uint32_t>& sizes);
-    //! The adapter's announcement of a block of cells given by sets, starts and sizes,
-    //! crossed with `dimLine`; `depth` is 0 for a window and `extra` always empty. The
-    //! default positions a cursor at each start (an empty set announces nothing) and calls
-    //! the cursor form.
-    virtual void SetCache(uint32_t depth, std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<uint32_t>& starts,
-                          std::vector<uint32_t>& sizes, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
-                          std::vector<BRNSmartPointer<OVRAMember>>& extra);
-    //! The same announcement given by a cursor at each block's first row. The default is the
-    //! internal error: an adapter that declares a cache overrides one of the two forms.
-    virtual void SetCache(uint32_t depth, std::vector<BRNSmartPointer<OVRATupleRef>>& cursors,
-                          std::vector<uint32_t>& sizes, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
-                          std::vector<BRNSmartPointer<OVRAMember>>& extra);
-    //! Appends to `dimLine` one member of every dimension that `sets` do not cover: the
-    //! innermost of the evaluation context, else the dimension line's.
-    void GetCacheDimLine(std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<BRNSmartPointer<OVRAMember>>& dimLine);
     //! 1 when the dimension line met an invalid member while invalid members count as null:
     //! every cell is then delivered as null.
     int GetNullContextFlag() const { return m_nullContext; }
@@ -807,6 +789,77 @@ protected:
     std::map<uint32_t, uint32_t> m_edgeNumbers;  //!< dimension index to edge number
     uint32_t m_edgeNumberMode = 0;
     int32_t m_nullContext = 0;
+
+    // --- set caches and cell values -------------------------------------------------------------
+    friend class OVRAQueryCacheData;
+
+public:
+    //! Announces to the adapter's cell cache the block made of rows starts[i] to
+    //! starts[i] + sizes[i] - 1 of each sets[i], crossed with the context's member of every
+    //! other dimension (GetCacheDimLine), at depth 0. It does not ask HasCache: callers ask first.
+    void SetCache(std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<uint32_t>& starts,
+                  std::vector<uint32_t>& sizes);
+    //! The adapter's announcement of a block of cells given by sets, starts and sizes,
+    //! crossed with `dimLine`; `depth` is the set cache's nesting, 0 for a window, and
+    //! `extra` always empty. The default positions a cursor at each start (an empty set
+    //! announces nothing) and calls the cursor form.
+    virtual void SetCache(uint32_t depth, std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<uint32_t>& starts,
+                          std::vector<uint32_t>& sizes, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
+                          std::vector<BRNSmartPointer<OVRAMember>>& extra);
+    //! The same announcement given by a cursor at each block's first row. The default is the
+    //! internal error: an adapter that declares a cache overrides one of the two forms.
+    virtual void SetCache(uint32_t depth, std::vector<BRNSmartPointer<OVRATupleRef>>& cursors,
+                          std::vector<uint32_t>& sizes, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
+                          std::vector<BRNSmartPointer<OVRAMember>>& extra);
+    //! Appends to `dimLine` one member of every dimension that `sets` do not cover: the
+    //! innermost of the evaluation context, else the dimension line's.
+    void GetCacheDimLine(std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<BRNSmartPointer<OVRAMember>>& dimLine);
+    //! Reduces the evaluation context to the cell domain, one member per dimension from the
+    //! innermost outwards, and answers 1 with the calculated member that applies (or null)
+    //! and the format property-set id to give the value (or 0); answers 0 when the cell has
+    //! a fixed answer, the null or the error result, which is then in `result`.
+    virtual int BuildDomain(BRNSmartPointer<OVRACalculatedMember>& calculated, uint32_t& propertySetId,
+                            BRNSmartPointer<OVRAResult>& result);
+    //! Appends the cube's default measure to the cell domain.
+    virtual void PushDefaultMeasure();
+    //! The members of the cell being read, valid during Query; empty between cells.
+    const std::vector<BRNSmartPointer<OVRAMember>>& GetCellDomain() const { return m_cellDomain; }
+    //! The adapter's cached value of `member` in the current context, with what it keeps
+    //! beside it in `data`; null (the default) to run the member's expression.
+    virtual BRNSmartPointer<OVRAResult> ProviderCacheGet(BRNSmartPointer<OVRACalculatedMember> member,
+                                                         OVRAProviderCacheData*& data);
+    //! Hands the adapter the value of a calculated member with the `data` its get gave. Default: nothing.
+    virtual void ProviderCachePut(BRNSmartPointer<OVRAResult> result, OVRAProviderCacheData* data);
+
+protected:
+    //! 1 when the current cell lies in the block `sets` and `dimLine` describe, with
+    //! `positions` the place of each dimension in the block's tuple and `probe` one slot per
+    //! place; else 0.
+    int FindQuery(std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
+                  std::vector<uint32_t>& positions, std::vector<BRNSmartPointer<OVRAMember>>& probe);
+    //! 1 when `set` can join the block being built for the current cell: more than one row,
+    //! no dimension in `domains`, and a tuple matching the cell's stored members on its
+    //! dimensions; its dimension indices then join `domains`.
+    int CheckCacheDomains(const BRNSmartPointer<OVRASet>& set, std::set<uint32_t>& domains);
+    //! Binds the dimension of index `dimensionIndex` to the edge numbered `edgeNumber`; the
+    //! cell domain is regrouped by these numbers once the query is executed.
+    void SetEdgeOfDimension(uint32_t dimensionIndex, uint32_t edgeNumber);
+    //! Notes that an expression named the default member of `dimension` (null: nothing).
+    void AddReferencedDimension(const BRNSmartPointer<OVRADimension>& dimension);
+    //! 1 when an expression named the default member of `dimension`.
+    int IsDimensionReferenced(const BRNSmartPointer<OVRADimension>& dimension) const;
+
+private:
+    //! Rewrites the cell domain edge by edge in ascending edge number, keeping its order
+    //! within each edge; a dimension bound to no edge is the internal error.
+    void RegroupCellDomainByEdge();
+
+    std::vector<uint64_t> m_edgeOfDimension;    //!< per dimension index, its edge number; NO_EDGE for none
+    uint32_t m_boundDimensions = 0;             //!< the entries of m_edgeOfDimension that are not NO_EDGE
+    std::vector<uint64_t> m_cellEdges;          //!< the edge of each cell-domain member while regrouping
+    std::vector<uint8_t> m_cellDimensionMarks;  //!< per dimension index, 1 when the cell domain has it
+    std::vector<BRNSmartPointer<OVRAMember>> m_domainProbe;  //!< CheckCacheDomains' tuple; keeps its room
+    std::vector<uint32_t> m_referencedDimensions;  //!< indices of dimensions whose default members are named
 
 private:
     //! Reads the request of `requestType` (the request element's name) from `request`, with

@@ -1,6 +1,6 @@
 // The query's hooks for the set operations: the adapter's own crossjoin and aggregation,
-// the rollup an aggregate by rollup uses, and the expression-cache heuristic of a
-// generate. Each is virtual with the default the toolkit relies on.
+// and the rollup an aggregate by rollup uses. Each is virtual with the default the toolkit
+// relies on.
 #include "foundation/OVRAMember.h"
 #include "query/OVRAQuery.h"
 #include "tuples/OVRASet.h"
@@ -23,7 +23,3 @@ RollupType_e OVRAQuery::GetRollup(BRNSmartPointer<OVRASet> set, BRNSmartPointer<
         if (dimension->IsTime()) noTimeDimension = 0;
     return own->GetRollup(noTimeDimension);
 }
-
-int OVRAQuery::ExpressionCacheHeuristicOn(BRNSmartPointer<OVRASet>) { return 0; }
-
-void OVRAQuery::ExpressionCacheHeuristicOff() {}

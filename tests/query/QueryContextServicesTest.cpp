@@ -39,8 +39,18 @@ public:
         handed.push_back(rowCounts);
         currentAtHandOver = GetCurrentEdge();
     }
+    BRNSmartPointer<OVRAResult> ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>& cellDomain) override {
+        if (printCell) {
+            testing::internal::CaptureStdout();
+            PrintQuery();
+            printed = testing::internal::GetCapturedStdout();
+        }
+        return MemQuery::ProviderQuery(cellDomain);
+    }
 
     int multi = 0;
+    int printCell = 0;    //!< print the cell domain while the adapter reads the cell
+    std::string printed;  //!< what it printed
     std::vector<std::vector<uint32_t>> handed;
     OVRAQueryEdge* currentAtHandOver = nullptr;
 };
@@ -365,12 +375,11 @@ TEST_F(ContextServices, EdgesAreFoundByNameAndCountedOncePerRequest) {
     EXPECT_EQ(query->currentAtHandOver, query->GetEdge(0)) << "counted from the last edge to the first";
 }
 
-TEST_F(ContextServices, PrintQueryShowsTheLastCellDomain) {
+TEST_F(ContextServices, PrintQueryShowsTheCellDomain) {
     std::unique_ptr<ContextQuery> fresh = Fresh(0, "tn");
+    fresh->printCell = 1;
     fresh->Query(0);
-    testing::internal::CaptureStdout();
-    fresh->PrintQuery();
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = fresh->printed;
     // One entry per dimension, each after a blank: the context's members and the default measure.
     std::string expected;
     char text[OVRA_MEMBER_DUMP_SIZE];

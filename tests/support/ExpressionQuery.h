@@ -85,7 +85,10 @@ public:
         ++heuristicStarts;
         return heuristicAnswer;
     }
-    void ExpressionCacheHeuristicOff() override { ++heuristicEnds; }
+    int ExpressionCacheHeuristicOff() override {
+        ++heuristicEnds;
+        return 1;
+    }
 
     Value cell;                            //!< the cell value; null answers the null result
     int cacheOn = 0;                       //!< what HasCache answers

@@ -185,6 +185,7 @@ TEST_F(SetAlgebraTest, FilterKeepsTheTuplesWhoseConditionIsTrue) {
 
 TEST_F(SetAlgebraTest, GenerateKeepsItsScopeBalanced) {
     query.heuristicAnswer = 1;
+    query.cacheOn = 1;
     const SetPtr set = Set1({a, b});
     const uint64_t nothing = query.AddSet([&](ExpressionQuery& q) {
         EXPECT_EQ(q.CacheData().SetStackDepth(), 1u);
