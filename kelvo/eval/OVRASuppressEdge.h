@@ -92,6 +92,8 @@ public:
     void Next();
     //! 1 while the walk is on a row of the chunk.
     int IsValid() const { return m_currentIndex < m_currentChunkSize ? 1 : 0; }
+    //! The current row's index within the current chunk.
+    uint32_t GetCurrentIndex() const { return m_currentIndex; }
     //! Pushes the members of the current row on `query`'s evaluation context; the caller pops
     //! as many as the set's tuple size. No row there is the internal error.
     void PushQueryDomain(OVRAQuery* query);

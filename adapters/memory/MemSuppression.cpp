@@ -1,0 +1,157 @@
+// The in-memory adapter's own suppression: the sub-cube walk and the zero check over the
+// stored cells. Instead of evaluating every cell of a sub-cube, each set's window rows are
+// mapped from their tuples, and each stored cell is looked up there: a cell whose members
+// lie in every window (and on the context's member of every other dimension) keeps its
+// rows. A cell nothing is stored in is empty, so only the stored cells need visiting.
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "foundation/OVRADimension.h"
+#include "memory/MemConnection.h"
+#include "memory/MemCube.h"
+#include "memory/MemQuery.h"
+#include "tuples/OVRATupleRef.h"
+
+namespace {
+
+using MemberKey = std::vector<OVRAMember*>;
+
+struct MemberKeyHash {
+    size_t operator()(const MemberKey& key) const noexcept {
+        size_t hash = key.size();
+        for (const OVRAMember* member : key) hash = hash * 1000003u ^ std::hash<const OVRAMember*>{}(member);
+        return hash;
+    }
+};
+
+//! The rows [start, start + count) of a set by their tuples, and the cube dimension of each
+//! tuple position.
+class RowMap {
+public:
+    RowMap(const BRNSmartPointer<OVRASet>& set, uint32_t start, uint32_t count) {
+        for (const BRNSmartPointer<OVRADimension>& dimension : set->GetDimensionList())
+            m_dimensions.push_back(dimension->GetIndex());
+        std::vector<BRNSmartPointer<OVRAMember>> tuple(m_dimensions.size());
+        MemberKey key(m_dimensions.size());
+        m_rows.reserve(count);
+        BRNSmartPointer<OVRATupleRef> cursor = set->Goto(start);
+        for (uint32_t i = 0; i < count && cursor->IsValid(); ++i, ++*cursor) {
+            cursor->Tuple(tuple.data());
+            for (size_t k = 0; k < tuple.size(); ++k) key[k] = tuple[k].get();
+            m_rows.emplace(key, i);
+        }
+        m_key.resize(m_dimensions.size());
+    }
+    //! The cube dimensions the set covers.
+    const std::vector<unsigned>& Dimensions() const { return m_dimensions; }
+    //! The window row of the cell `cell` (one member per cube dimension); false when none.
+    bool Find(const MemberKey& cell, uint32_t& row) {
+        for (size_t k = 0; k < m_dimensions.size(); ++k) m_key[k] = cell[m_dimensions[k]];
+        const auto found = m_rows.find(m_key);
+        if (found == m_rows.end()) return false;
+        row = found->second;
+        return true;
+    }
+
+private:
+    std::vector<unsigned> m_dimensions;
+    std::unordered_map<MemberKey, uint32_t, MemberKeyHash> m_rows;
+    MemberKey m_key;
+};
+
+//! Per cube dimension that no map covers, the member the cell must stand on: the first of
+//! `context` on that dimension, else the dimension's default; null for covered dimensions.
+MemberKey FixedMembers(MemCube& cube, const std::vector<RowMap>& maps,
+                       const std::vector<BRNSmartPointer<OVRAMember>>& context) {
+    std::vector<BRNSmartPointer<OVRADimension>>& dimensions = cube.GetDimensionList();
+    MemberKey fixed(dimensions.size(), nullptr);
+    std::vector<bool> covered(dimensions.size(), false);
+    for (const RowMap& map : maps)
+        for (unsigned d : map.Dimensions()) covered[d] = true;
+    for (size_t d = 0; d < dimensions.size(); ++d) {
+        if (covered[d]) continue;
+        for (const BRNSmartPointer<OVRAMember>& member : context)
+            if (member->Dimension()->GetIndex() == d) {
+                fixed[d] = member.get();
+                break;
+            }
+        if (!fixed[d]) fixed[d] = dimensions[d]->DefaultMember().get();
+    }
+    return fixed;
+}
+
+//! Calls `hit`(rows) with the window row of every map for each stored cell that lies in all
+//! of them and on the fixed members, and whose value is not a zero that `zeros` suppresses.
+template <class Hit>
+void ForEachCellIn(MemCube& cube, std::vector<RowMap>& maps, const MemberKey& fixed, bool zeros, Hit&& hit) {
+    std::vector<uint32_t> rows(maps.size());
+    cube.ForEachStoredCell([&](const MemberKey& cell, const MemValue& value) {
+        for (size_t d = 0; d < fixed.size(); ++d)
+            if (fixed[d] && cell[d] != fixed[d]) return;
+        for (size_t m = 0; m < maps.size(); ++m)
+            if (!maps[m].Find(cell, rows[m])) return;
+        if (zeros && value.IsZero()) return;
+        hit(rows, value);
+    });
+}
+
+}  // namespace
+
+int MemQuery::HasZeroCheck() { return m_suppressionHooks && !Cube()->Facts() ? 1 : 0; }
+
+int MemQuery::HasSingleZeroCheck() { return HasZeroCheck(); }
+
+void MemQuery::ZeroCheck(int zeros, int, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
+                         std::vector<OVRAZeroCheckParameters*>& parameters) {
+    std::vector<RowMap> maps;
+    std::vector<OVRAZeroCheckParameters*> records;
+    for (OVRAZeroCheckParameters* record : parameters) {
+        if (!record->m_set) continue;  // nothing to cross with
+        if (record->m_count == 0) return;  // an empty crossing has no cell
+        maps.emplace_back(record->m_set, record->m_start, record->m_count);
+        records.push_back(record);
+    }
+    MemCube& cube = *Cube();
+    const MemberKey fixed = FixedMembers(cube, maps, dimLine);
+    // Nothing is stored as null: only zeros can be suppressed among stored cells.
+    ForEachCellIn(cube, maps, fixed, zeros != 0, [&](const std::vector<uint32_t>& rows, const MemValue&) {
+        for (size_t m = 0; m < records.size(); ++m)
+            if (records[m]->m_result) records[m]->m_result->Set(rows[m]);
+    });
+}
+
+int MemQuery::ProviderSubCubeSuppress(std::vector<OVRASuppressEdge*>& edges) {
+    if (!HasZeroCheck()) return OVRAQuery::ProviderSubCubeSuppress(edges);
+    std::vector<BRNSmartPointer<OVRASet>> sets;
+    std::vector<RowMap> maps;
+    for (OVRASuppressEdge* edge : edges) {
+        sets.push_back(edge->GetSet());
+        maps.emplace_back(edge->GetSet(), edge->GetCurrentChunkStart(), edge->GetCurrentChunkSize());
+    }
+    std::vector<BRNSmartPointer<OVRAMember>> context;
+    GetCacheDimLine(sets, context);
+    MemCube& cube = *Cube();
+    const MemberKey fixed = FixedMembers(cube, maps, context);
+
+    // The stored cells of the sub-cube, by window row of each edge on its window.
+    std::vector<std::vector<std::pair<uint32_t, const MemValue*>>> hits(edges.size());
+    ForEachCellIn(cube, maps, fixed, false, [&](const std::vector<uint32_t>& rows, const MemValue& value) {
+        for (size_t e = 0; e < edges.size(); ++e)
+            if (edges[e]->GetCurrentChunkType() == CHUNK_M) hits[e].emplace_back(rows[e], &value);
+    });
+    for (size_t e = 0; e < edges.size(); ++e) {
+        if (hits[e].empty()) continue;
+        std::sort(hits[e].begin(), hits[e].end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        OVRASuppressEdge& edge = *edges[e];
+        auto hit = hits[e].begin();
+        for (edge.First(); edge.IsValid() && hit != hits[e].end(); edge.Next()) {
+            while (hit != hits[e].end() && hit->first < edge.GetCurrentIndex()) ++hit;
+            for (; hit != hits[e].end() && hit->first == edge.GetCurrentIndex(); ++hit)
+                if (edge.Suppress(hit->second->MakeResult(Connection())) == 1 && edge.IsResult()) break;
+        }
+    }
+    return 0;
+}
