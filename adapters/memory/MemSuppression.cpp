@@ -104,7 +104,7 @@ int MemQuery::HasZeroCheck() { return m_suppressionHooks && !Cube()->Facts() ? 1
 
 int MemQuery::HasSingleZeroCheck() { return HasZeroCheck(); }
 
-void MemQuery::ZeroCheck(int zeros, int, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
+void MemQuery::ZeroCheck(int zeros, int nulls, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
                          std::vector<OVRAZeroCheckParameters*>& parameters) {
     std::vector<RowMap> maps;
     std::vector<OVRAZeroCheckParameters*> records;
@@ -116,11 +116,29 @@ void MemQuery::ZeroCheck(int zeros, int, std::vector<BRNSmartPointer<OVRAMember>
     }
     MemCube& cube = *Cube();
     const MemberKey fixed = FixedMembers(cube, maps, dimLine);
-    // Nothing is stored as null: only zeros can be suppressed among stored cells.
-    ForEachCellIn(cube, maps, fixed, zeros != 0, [&](const std::vector<uint32_t>& rows, const MemValue&) {
-        for (size_t m = 0; m < records.size(); ++m)
-            if (records[m]->m_result) records[m]->m_result->Set(rows[m]);
+    // Per record, the stored zeros of each row: where nulls are values, a row keeps unless
+    // every cell it crosses outside the calculated rows is a stored zero.
+    std::vector<std::vector<uint32_t>> zeroCounts(records.size());
+    if (!nulls)
+        for (size_t m = 0; m < records.size(); ++m) zeroCounts[m].assign(records[m]->m_count, 0);
+    ForEachCellIn(cube, maps, fixed, false, [&](const std::vector<uint32_t>& rows, const MemValue& value) {
+        const bool zero = zeros && value.IsZero();
+        for (size_t m = 0; m < records.size(); ++m) {
+            if (!records[m]->m_result) continue;
+            if (!zero) records[m]->m_result->Set(rows[m]);
+            else if (!nulls) ++zeroCounts[m][rows[m]];
+        }
     });
+    if (nulls) return;
+    for (size_t m = 0; m < records.size(); ++m) {
+        OVRAZeroCheckParameters& record = *records[m];
+        if (!record.m_result) continue;
+        uint64_t crossed = 1;
+        for (size_t k = 0; k < records.size(); ++k)
+            if (k != m) crossed *= records[k]->m_count - (records[k]->m_calculated ? records[k]->m_calculated->Count() : 0);
+        for (uint32_t i = 0; i < record.m_count; ++i)
+            if (zeroCounts[m][i] < crossed) record.m_result->Set(i);
+    }
 }
 
 int MemQuery::ProviderSubCubeSuppress(std::vector<OVRASuppressEdge*>& edges) {
@@ -143,14 +161,30 @@ int MemQuery::ProviderSubCubeSuppress(std::vector<OVRASuppressEdge*>& edges) {
             if (edges[e]->GetCurrentChunkType() == CHUNK_M) hits[e].emplace_back(rows[e], &value);
     });
     for (size_t e = 0; e < edges.size(); ++e) {
-        if (hits[e].empty()) continue;
-        std::sort(hits[e].begin(), hits[e].end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         OVRASuppressEdge& edge = *edges[e];
+        if (edge.GetCurrentChunkType() != CHUNK_M) continue;
+        // Where nulls are values, a row keeps unless each cell it crosses on rows that are
+        // not calculated is a stored zero.
+        const bool nullsKeep = edge.GetSuppressionType() == SUPPRESS_ZEROS;
+        uint64_t crossed = 1;
+        for (size_t f = 0; f < edges.size(); ++f) {
+            if (f == e) continue;
+            const BRNSmartPointer<OVRAFlags> calculated = edges[f]->GetCalcMap(edges[f]->GetCurrentChunkType());
+            crossed *= edges[f]->GetCurrentChunkSize() - (calculated ? calculated->Count() : 0);
+        }
+        if (hits[e].empty() && !nullsKeep) continue;
+        std::sort(hits[e].begin(), hits[e].end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         auto hit = hits[e].begin();
-        for (edge.First(); edge.IsValid() && hit != hits[e].end(); edge.Next()) {
-            while (hit != hits[e].end() && hit->first < edge.GetCurrentIndex()) ++hit;
-            for (; hit != hits[e].end() && hit->first == edge.GetCurrentIndex(); ++hit)
-                if (edge.Suppress(hit->second->MakeResult(Connection())) == 1 && edge.IsResult()) break;
+        for (edge.First(); edge.IsValid(); edge.Next()) {
+            const uint32_t row = edge.GetCurrentIndex();
+            while (hit != hits[e].end() && hit->first < row) ++hit;
+            if (edge.GetMode()) continue;  // a calculated row is the toolkit's
+            uint64_t zerosSeen = 0;
+            for (; hit != hits[e].end() && hit->first == row; ++hit) {
+                if (hit->second->IsZero()) ++zerosSeen;
+                if (!edge.IsResult()) edge.Suppress(hit->second->MakeResult(Connection()));
+            }
+            if (nullsKeep && zerosSeen < crossed && !edge.IsResult()) edge.SetResult();
         }
     }
     return 0;

@@ -132,6 +132,7 @@ class Grid {
 public:
     Grid(const std::string& provider, uint32_t rows, uint32_t columns, uint32_t pages = 1)
         : connection(I18NString(provider.c_str())) {
+        if (provider != MemConnection::PROVIDER) OVRACommon::InitFormattingService(provider.c_str(), "");
         connectedtest::Connect(connection, "en_US");
         rowLevel = build.AddLevel(build.AddHierarchy(build.AddDimension("Row"), "Rows", MEM_MULTI_ROOT), "R");
         columnLevel = build.AddLevel(build.AddHierarchy(build.AddDimension("Column"), "Columns", MEM_MULTI_ROOT), "C");
