@@ -137,7 +137,8 @@ void MemQuery::ZeroCheck(int zeros, int nulls, std::vector<BRNSmartPointer<OVRAM
         for (size_t k = 0; k < records.size(); ++k)
             if (k != m) crossed *= records[k]->m_count - (records[k]->m_calculated ? records[k]->m_calculated->Count() : 0);
         for (uint32_t i = 0; i < record.m_count; ++i)
-            if (zeroCounts[m][i] < crossed) record.m_result->Set(i);
+            if (zeroCounts[m][i] < crossed && !(record.m_calculated && record.m_calculated->Value(i)))
+                record.m_result->Set(i);  // a calculated row is the toolkit's
     }
 }
 

@@ -107,6 +107,7 @@ public:
         MemQuery::ZeroCheck(zeros, nulls, dimLine, parameters);
     }
     int IsSuppressCalculation(BRNSmartPointer<OVRACalculatedMember> member) override {
+        if (zeroCheckWord) SetZeroCheckWord(zeroCheckWord);
         return suppressCalculation < 0 ? MemQuery::IsSuppressCalculation(std::move(member)) : suppressCalculation;
     }
 
@@ -114,6 +115,7 @@ public:
     int hasSingle = -1;            //!< -1: the adapter's answer
     int suppressCalculation = -1;  //!< -1: the toolkit's default
     int baseZeroCheck = 0;         //!< 1: the toolkit's default ZeroCheck (the internal error)
+    int32_t zeroCheckWord = 0;     //!< non-zero: IsSuppressCalculation sets the zero-check word to it
     uint32_t failAtCall = 0;       //!< the cell call that raises; 0 for none
     std::function<int(std::vector<OVRASuppressEdge*>&)> simpleOverride;
     std::function<void(std::vector<OVRAZeroCheckParameters*>&)> zeroCheckOverride;
