@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "eval/OVRADomainStackGuard.h"
 #include "eval/OVRASuppressEdge.h"
 #include "foundation/OVRAInternalError.h"
 #include "query/OVRAQuery.h"
@@ -42,24 +43,6 @@ bool CompareSuppressEdges(const OVRASuppressEdge* a, const OVRASuppressEdge* b) 
     if (a->GetCurrentChunkType() != CHUNK_M) return false;
     return b->GetCurrentChunkType() != CHUNK_M || Unresolved(a) > Unresolved(b);
 }
-
-//! The current row of an edge on the evaluation context for the scope's life.
-class PushedRow {
-public:
-    PushedRow(OVRAQuery& query, OVRASuppressEdge& edge) : m_query(query), m_height(query.GetDomainStack().size()) {
-        edge.PushQueryDomain(&query);
-    }
-    ~PushedRow() {
-        const size_t now = m_query.GetDomainStack().size();
-        if (now > m_height) m_query.PopQueryDomains(static_cast<unsigned>(now - m_height));
-    }
-    PushedRow(const PushedRow&) = delete;
-    PushedRow& operator=(const PushedRow&) = delete;
-
-private:
-    OVRAQuery& m_query;
-    size_t m_height;
-};
 
 }  // namespace
 
@@ -185,7 +168,8 @@ int OVRAQuery::SuppressSubCubeGeneric(uint32_t mode, const std::vector<OVRASuppr
     const uint32_t d = first.GetSet()->GetTupleSize();
     for (first.First(); first.IsValid(); first.Next()) {
         const int need = first.IsResult() ? 0 : 1;
-        const PushedRow pushed(*this, first);
+        const OVRADomainStackGuard pushed(*this);
+        first.PushQueryDomain(this);
         if (DomainStackHasTag(d)) {
             first.SetResult();  // a row with a tagged member stays without evaluation
             continue;
@@ -206,7 +190,8 @@ uint32_t OVRAQuery::SuppressWalk(const std::vector<OVRASuppressEdge*>& edges, ui
             r = 0;
             const int rowNeed = need || (window && !edge.IsResult()) ? 1 : 0;
             {
-                const PushedRow pushed(*this, edge);
+                const OVRADomainStackGuard pushed(*this);
+                edge.PushQueryDomain(this);
                 if (DomainStackHasTag(d)) {
                     if (window) edge.SetResult();
                 } else {

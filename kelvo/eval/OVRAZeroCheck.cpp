@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "eval/OVRADomainStackGuard.h"
 #include "eval/OVRASuppressEdge.h"
 #include "eval/OVRAZeroCheck.h"
 #include "foundation/OVRACalculatedMember.h"
@@ -28,24 +29,6 @@ namespace {
 constexpr uint32_t NO_EDGE = 0xFFFFFFFFu;
 //! The complex word when the adapter was skipped: every cell of the chunk is the toolkit's.
 constexpr int COMPLEX_ALL_CELLS = 2;
-
-//! A tuple on the evaluation context for the scope's life.
-class PushedTuple {
-public:
-    PushedTuple(OVRAQuery& query, OVRATupleRef& tuple) : m_query(query), m_height(query.GetDomainStack().size()) {
-        tuple.PushQueryDomain(&query);
-    }
-    ~PushedTuple() {
-        const size_t now = m_query.GetDomainStack().size();
-        if (now > m_height) m_query.PopQueryDomains(static_cast<unsigned>(now - m_height));
-    }
-    PushedTuple(const PushedTuple&) = delete;
-    PushedTuple& operator=(const PushedTuple&) = delete;
-
-private:
-    OVRAQuery& m_query;
-    size_t m_height;
-};
 
 //! 1 when the cell kind `kind` keeps a row of an edge that suppresses `type`.
 bool Keeps(uint32_t kind, uint32_t type) { return kind == 0 || (~type & 3u & kind) != 0; }
@@ -271,7 +254,8 @@ uint32_t OVRAQuery::ComplexQuerySub(ZCEdge& x, int skipStored, uint32_t type, ui
             }
         uint32_t answer = 0;
         if (tag != 1) {
-            const PushedTuple pushed(*this, *cursor);
+            const OVRADomainStackGuard pushed(*this);
+            cursor->PushQueryDomain(this);
             answer = ComplexQuerySub(x, tupleSkip, type, e + 1, a, b);
         }
         if (answer == 0) return 0;
@@ -286,7 +270,8 @@ void OVRAQuery::ZeroCheckSingleComplex(ZCEdge& x, uint32_t a, uint32_t b, int co
     const uint32_t d = x.set->GetTupleSize();
     BRNSmartPointer<OVRATupleRef> cursor = x.set->Goto(x.mark);
     for (uint32_t i = 0; i < x.size && cursor->IsValid(); ++i, ++*cursor) {
-        const PushedTuple pushed(*this, *cursor);
+        const OVRADomainStackGuard pushed(*this);
+        cursor->PushQueryDomain(this);
         int calc = x.IsCalculated(i);
         const bool tagged = calc && DomainStackHasTag(d);
         if (tagged) x.result->Set(i);  // a tagged row stays at once
@@ -314,7 +299,8 @@ void OVRAQuery::ZeroCheckDoubleComplex(ZCEdge& first, ZCEdge& second) {
         const uint32_t dx = x.set->GetTupleSize(), dy = y.set->GetTupleSize();
         BRNSmartPointer<OVRATupleRef> xCursor = x.set->Goto(x.mark);
         for (uint32_t xi = 0; xi < x.size && xCursor->IsValid(); ++xi, ++*xCursor) {
-            const PushedTuple pushedX(*this, *xCursor);
+            const OVRADomainStackGuard pushedX(*this);
+            xCursor->PushQueryDomain(this);
             const int xCalc = x.IsCalculated(xi);
             const bool xTag = xCalc && DomainStackHasTag(dx);
             BRNSmartPointer<OVRATupleRef> yCursor = y.set->Goto(y.mark);
@@ -323,7 +309,8 @@ void OVRAQuery::ZeroCheckDoubleComplex(ZCEdge& first, ZCEdge& second) {
                 uint32_t kind = 0;
                 bool evaluated = false;
                 {
-                    const PushedTuple pushedY(*this, *yCursor);
+                    const OVRADomainStackGuard pushedY(*this);
+                    yCursor->PushQueryDomain(this);
                     const bool yTag = DomainStackHasTag(dy);
                     const int yCalc = y.IsCalculated(yi);
                     if ((!xCalc && !yCalc) || xTag || yTag) {
