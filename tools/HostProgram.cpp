@@ -18,15 +18,14 @@
 #include "HostErrors.h"
 #include "HostMetadata.h"
 #include "HostQuery.h"
+#include "HostSession.h"
 #include "core/BRNThrowable.h"
 #include "dom/BRNIDOM.h"
-#include "foundation/OVRACommon.h"
 #include "foundation/OVRAStringIds.h"
 #include "host/HXWConfiguration.h"
 #include "host/HXWDispatcher.h"
 #include "host/HXWMetadataRequest.h"
 #include "host/HXWXMLUtil.h"
-#include "memory/MemConnection.h"
 #include "memory/MemLoader.h"
 #include "util/VOSKI18Nres.h"
 
@@ -34,9 +33,6 @@ namespace {
 
 //! Largest request document read (the parser's own limits bound what it builds from it).
 constexpr std::streamsize MAX_REQUEST_BYTES = 64 << 20;
-
-//! The run locale the connection is connected in.
-constexpr const char* RUN_LOCALE = "en";
 
 enum class Entry { Execute, Validate, Metadata };
 
@@ -72,17 +68,6 @@ bool ReadRequest(const std::string& path, std::istream& in, std::string& text, s
     return true;
 }
 
-//! The toolkit started, with the in-memory provider's formatting service, while it lives.
-struct Toolkit {
-    Toolkit() {
-        OVRACommon::Initialize();
-        OVRACommon::InitFormattingService(MemConnection::PROVIDER, "");
-    }
-    ~Toolkit() { OVRACommon::Terminate(); }
-    Toolkit(const Toolkit&) = delete;
-    Toolkit& operator=(const Toolkit&) = delete;
-};
-
 //! The host configuration installed while it lives.
 struct InstalledConfiguration {
     explicit InstalledConfiguration(std::unique_ptr<HXWConfiguration> configuration) {
@@ -92,17 +77,6 @@ struct InstalledConfiguration {
     InstalledConfiguration(const InstalledConfiguration&) = delete;
     InstalledConfiguration& operator=(const InstalledConfiguration&) = delete;
 };
-
-//! Connects `connection` as a host does, with the run locale.
-void Connect(HXWConnection& connection) {
-    const std::string xml = "<Connect><" + VOSKI18Nres::getString(OVRAStr::LocaleElement).toUtf8() + " " +
-                            VOSKI18Nres::getString(OVRAStr::ValueAttr).toUtf8() + "=\"" + RUN_LOCALE +
-                            "\"/></Connect>";
-    BRNIDOM_Parser parser;
-    parser.parse(xml.data(), xml.size());
-    BRNIDOM_Node node = parser.getDocument();
-    connection.Connect(node);
-}
 
 }  // namespace
 
@@ -149,16 +123,14 @@ HostStatus_e HostProgram::Run(const HostOptions& options, std::istream& in, std:
     }
     InstalledConfiguration installed(std::move(configuration));
     try {
-        Toolkit toolkit;
-        MemConnection connection;
+        std::unique_ptr<HostSession> session;
         try {
-            MemLoader::LoadFile(connection, options.cube);
+            session = std::make_unique<HostSession>(options.cube);
         } catch (const MemLoadError& error) {
             HostErrors::Line(err, HostErrors::Printable(error.getMessageText().toUtf8()));
             return HOST_BAD_INPUT;
         }
-        HXWConnection& host = connection;
-        Connect(host);
+        HXWConnection& host = session->Connection();
         // The result is printed only once the request has run whole, so a failure leaves
         // standard output empty.
         std::ostringstream result;

@@ -21,8 +21,9 @@ public:
     explicit MemQuery(MemConnection* connection);
 
     //! The stored value of the cell given by one member per dimension, in any order; a
-    //! dimension left out stands at its default member. A new result each time; the
-    //! connection's null result when nothing is stored there.
+    //! dimension left out stands at the dimension line's member (the query context), else
+    //! at its default member. A new result each time; the connection's null result when
+    //! nothing is stored there.
     BRNSmartPointer<OVRAResult> ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>& cellDomain) override;
     //! Keeps a copy of the dimension line the toolkit evaluated.
     void ProviderSetQueryContext(std::vector<BRNSmartPointer<OVRAMember>>& dimLine) override;
@@ -51,5 +52,6 @@ private:
     MemCube* Cube();
 
     std::vector<BRNSmartPointer<OVRAMember>> m_queryContext;
+    std::vector<BRNSmartPointer<OVRAMember>> m_cellAndContext;  //!< ProviderQuery's domain; keeps its room
     int m_suppressionHooks = 1;
 };

@@ -925,10 +925,6 @@ protected:
     //! Binds the dimension of index `dimensionIndex` to the edge numbered `edgeNumber`; the
     //! cell domain is regrouped by these numbers once the query is executed.
     void SetEdgeOfDimension(uint32_t dimensionIndex, uint32_t edgeNumber);
-    //! Notes that an expression named the default member of `dimension` (null: nothing).
-    void AddReferencedDimension(const BRNSmartPointer<OVRADimension>& dimension);
-    //! 1 when an expression named the default member of `dimension`.
-    int IsDimensionReferenced(const BRNSmartPointer<OVRADimension>& dimension) const;
 
 private:
     //! Rewrites the cell domain edge by edge in ascending edge number, keeping its order
@@ -940,7 +936,6 @@ private:
     std::vector<uint64_t> m_cellEdges;          //!< the edge of each cell-domain member while regrouping
     std::vector<uint8_t> m_cellDimensionMarks;  //!< per dimension index, 1 when the cell domain has it
     std::vector<BRNSmartPointer<OVRAMember>> m_domainProbe;  //!< CheckCacheDomains' tuple; keeps its room
-    std::vector<uint32_t> m_referencedDimensions;  //!< indices of dimensions whose default members are named
 
 private:
     //! Reads the request of `requestType` (the request element's name) from `request`, with

@@ -79,8 +79,8 @@ void ExpectGolden(const std::string& name, const std::string& text) {
     EXPECT_EQ(text, ReadAll(path)) << name;
 }
 
-// The samples whose road runs on this build, by file name in tools/demo/.
-const char* const SAMPLES[] = {"3-product-departments"};
+// Every sample, by file name in tools/demo/.
+const char* const SAMPLES[] = {"1-measures-by-product", "2-months-by-city", "2-top-products", "3-product-departments"};
 
 TEST(HostProgram, SamplesMatchTheirGoldenFiles) {
     for (const char* sample : SAMPLES) {

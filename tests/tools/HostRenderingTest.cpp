@@ -1,14 +1,19 @@
 // kelvo-host's own rendering of values, from what the toolkit delivers with them: the
 // format description of the value's property set, the currency and the scale symbol; and
-// the grid laid out from edge rows as the host reads them.
+// the grid laid out from edge rows as the host reads them; and the cube's totals read
+// through the whole road.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "HostCellText.h"
 #include "HostGrid.h"
+#include "HostQuery.h"
 #include "HostResult.h"
+#include "HostSession.h"
+#include "dom/BRNIDOM.h"
 
 namespace {
 
@@ -118,6 +123,32 @@ TEST(HostRendering, TheGridReplaysTheEdgeRowsIntoTuples) {
               "-------  -----  ----  -----\n"
               "Drink    1,000     2\n"
               "  Dairy                  30\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostRoad, TheCubesTotalsComeThroughTheWholeRoad) {
+    // A request read, compiled, evaluated and delivered as the host reads it; its values
+    // rendered as their measures' formats say.
+    HostSession session(KELVO_DEMO_DIR "/foodmart/sales.xml");
+    const std::string request =
+        "<Execute><Query><Edge name=\"Columns\"><Apply><set/>"
+        "<CubeItem kind=\"member\">[Measures].[Measures].[Unit Sales]</CubeItem>"
+        "<CubeItem kind=\"member\">[Measures].[Measures].[Store Sales]</CubeItem>"
+        "<CubeItem kind=\"member\">[Measures].[Measures].[Store Cost]</CubeItem>"
+        "<CubeItem kind=\"member\">[Measures].[Measures].[Sales Count]</CubeItem></Apply></Edge>"
+        "<CubeItem kind=\"catalog\">FoodMart</CubeItem><CubeItem kind=\"schema\">FoodMart</CubeItem>"
+        "<CubeItem kind=\"cube\">Sales</CubeItem></Query></Execute>";
+    BRNIDOM_Parser parser;
+    ASSERT_NE(parser.parse(request.data(), request.size()), 0);
+    const HostResult result = HostQuery::Read(session.Connection(), parser.getDocument());
+    ASSERT_EQ(result.cellValues.size(), 4u);
+    std::vector<std::string> shown;
+    for (const HostCell& cell : result.cellValues) shown.push_back(HostCellText::Render(cell.value));
+    EXPECT_EQ(shown, (std::vector<std::string>{"266,773", "565,238.13", "225,627.23", "86,837"}));
+    EXPECT_NEAR(result.cellValues[2].value.number, 225627.2336, 225627.2336 * 1e-9);
 }
 
 }  // namespace
