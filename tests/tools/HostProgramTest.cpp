@@ -94,13 +94,20 @@ TEST(HostProgram, SamplesMatchTheirGoldenFiles) {
     }
 }
 
-TEST(HostProgram, StandardInputReadsAsAFileDoes) {
+TEST(HostProgram, StandardInputAndAConfigurationReadAsAFileAlone) {
     const std::string request = DEMO + "/3-product-departments.xml";
+    TempDir dir;
+    const std::string config = dir.write("config.xml",
+                                         "<Configuration><ProviderDetails name=\"Memory\">"
+                                         "<Parameter name=\"WarningLimit\" value=\"10\"/></ProviderDetails>"
+                                         "</Configuration>")
+                                   .string();
     const HostRun fromFile = RunHost({request});
-    const HostRun fromInput = RunHost({"-"}, ReadAll(request));
-    EXPECT_EQ(fromInput.status, 0) << fromInput.err;
-    EXPECT_EQ(fromInput.out, fromFile.out);
-    EXPECT_NE(fromInput.out, "");
+    EXPECT_NE(fromFile.out, "");
+    for (const HostRun& run : {RunHost({"-"}, ReadAll(request)), RunHost({"--config", config, request})}) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, fromFile.out);
+    }
 }
 
 // The query samples, by file name in tools/demo/.
