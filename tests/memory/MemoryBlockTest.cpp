@@ -17,6 +17,7 @@
 #include "memory/MemMember.h"
 #include "memory/MemQuery.h"
 #include "support/ConnectedModel.h"
+#include "support/GroceryModel.h"
 #include "tuples/OVRASet.h"
 
 namespace {
@@ -24,28 +25,10 @@ namespace {
 using Members = std::vector<BRNSmartPointer<OVRAMember>>;
 using SetPtr = BRNSmartPointer<OVRASet>;
 
-class MemoryBlock : public connectedtest::ConnectedModelTest {
+class MemoryBlock : public connectedtest::ConnectedModelTest, protected GroceryModel {
 protected:
-    MemoryBlock() {
-        products = build.AddHierarchy(build.AddDimension("Product"), "Products");
-        all = build.AddMember(build.AddLevel(products, "Top"), "All");
-        MemLevel* family = build.AddLevel(products, "Family");
-        drinks = build.AddMember(family, "Drinks", all);
-        food = build.AddMember(family, "Food", all);
-        MemLevel* item = build.AddLevel(products, "Item");
-        tea = build.AddMember(item, "Tea", drinks);
-        coffee = build.AddMember(item, "Coffee", drinks);
-        bread = build.AddMember(item, "Bread", food);
-        cake = build.AddMember(item, "Cake", food);
-        regions = build.AddHierarchy(build.AddDimension("Region"), "Regions");
-        earth = build.AddMember(build.AddLevel(regions, "World"), "Earth");
-        MemLevel* area = build.AddLevel(regions, "Area");
-        north = build.AddMember(area, "North", earth);
-        south = build.AddMember(area, "South", earth);
-        units = build.AddMeasure("Units");
-        price = build.AddMeasure("Price");
+    MemoryBlock() : GroceryModel(build) {
         count = build.AddMeasure("Count");
-
         auto facts = std::make_unique<MemFacts>(3, 2);
         facts->AddMeasure(units, 0);
         facts->AddMeasure(price, 1);
@@ -94,12 +77,7 @@ protected:
         return answered;
     }
 
-    MemHierarchy* products = nullptr;
-    MemHierarchy* regions = nullptr;
-    MemMember *all = nullptr, *drinks = nullptr, *food = nullptr, *tea = nullptr, *coffee = nullptr, *bread = nullptr,
-              *cake = nullptr;
-    MemMember *earth = nullptr, *north = nullptr, *south = nullptr, *units = nullptr, *price = nullptr,
-              *count = nullptr;
+    MemMember* count = nullptr;
     MemQuery query{&connection};
 };
 
