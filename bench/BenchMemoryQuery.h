@@ -3,7 +3,6 @@
 // and queries over it by dimensions or by hierarchies.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "dom/BRNIDOM.h"
@@ -20,13 +19,6 @@
 #include "util/VOSKI18Nres.h"
 
 namespace bench {
-
-//! The name `prefix` followed by the number `n`, for members made by the thousand.
-inline I18NString Named(const char* prefix, int n) {
-    char name[24];
-    std::snprintf(name, sizeof name, "%s%d", prefix, n);
-    return I18NString(name);
-}
 
 //! A query that compares sets by hierarchies.
 class MultiHierarchyQuery : public MemQuery {

@@ -104,12 +104,12 @@ public:
     const MemFacts* Facts() const { return m_facts.get(); }
 
 private:
-    //! Gives `result` the format property set of the measure of `key`.
-    void Format(const BRNSmartPointer<OVRAResult>& result, const std::vector<OVRAMember*>& key);
     //! Hashes a cell's members.
     struct CellHash {
         size_t operator()(const std::vector<OVRAMember*>& members) const noexcept;
     };
+    //! Gives `result` the format property set of the measure of `key`.
+    void Format(const BRNSmartPointer<OVRAResult>& result, const std::vector<OVRAMember*>& key);
 
     std::unordered_map<I18NString, OVRAElement*> m_elements;  //!< not owned: held from the dimension list down
     std::unordered_map<std::vector<OVRAMember*>, MemValue, CellHash> m_cells;

@@ -51,6 +51,6 @@ private:
     //! the connection's Cube, which is the current query's, and that may be another query).
     MemCube* Cube();
 
-    std::vector<BRNSmartPointer<OVRAMember>> m_queryContext;
     std::unique_ptr<MemBlock> m_block;  //!< the block announced last; null before
+    std::vector<BRNSmartPointer<OVRAMember>> m_queryContext;
 };

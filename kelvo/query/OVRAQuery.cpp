@@ -357,13 +357,13 @@ void OVRAQuery::ResetRequestState() {
     m_calcMembersByKey.clear();
     m_calcStack.clear();
     m_heuristics.clear();
-    m_currencyCodeId = 0;
-    m_unitOfMeasureId = 0;
     // The set caches and the edges of dimensions were the last request's.
     m_cacheData.Clear();
     m_edgeOfDimension.clear();
     m_boundDimensions = 0;
     m_referencedDimensions.clear();
+    m_currencyCodeId = 0;
+    m_unitOfMeasureId = 0;
 }
 
 void OVRAQuery::ProcessQuery(const I18NString& requestType, BRNIDOM_Node& request, int noExecute) {
