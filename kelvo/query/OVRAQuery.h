@@ -643,6 +643,10 @@ public:
     //! Appends to `dimLine` one member of every dimension that `sets` do not cover: the
     //! innermost of the evaluation context, else the dimension line's.
     void GetCacheDimLine(std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<BRNSmartPointer<OVRAMember>>& dimLine);
+    //! When the adapter asks for projected edges: pushes every non-empty edge set but the
+    //! slicer's on the set cache for the rest of the query (each edge made current in turn)
+    //! and announces the whole edges; nothing is announced when every such edge is empty.
+    void AnnounceProjectedEdges();
     //! Reduces the evaluation context to the cell domain, one member per dimension from the
     //! innermost outwards, and answers 1 with the calculated member that applies (or null)
     //! and the format property-set id to give the value (or 0); answers 0 when the cell has

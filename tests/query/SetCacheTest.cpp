@@ -19,6 +19,7 @@
 #include "memory/MemLevel.h"
 #include "memory/MemMember.h"
 #include "query/OVRAQueryDimFlag.h"
+#include "query/OVRAQueryEdge.h"
 #include "support/ConnectedModel.h"
 #include "support/ExpressionQuery.h"
 #include "support/GroceryModel.h"
@@ -90,7 +91,10 @@ public:
     }
     using OVRAQuery::SetCache;
 
+    int CacheProjectedEdges() override { return projected; }
+
     int recordSets = 1;             //!< record the set form; 0 leaves it to the default
+    int projected = 0;              //!< what CacheProjectedEdges answers
     std::vector<std::string> log;   //!< announcements and stored cells in order
 };
 
@@ -285,6 +289,28 @@ TEST_F(SetCache, TheWindowFormBuildsItsDimensionLineInnermostFirst) {
     std::vector<uint32_t> ones{1, 1};
     EXPECT_NO_THROW(query.SetCache(withEmpty, zeros, ones)) << "an empty set ends the announcement quietly";
     query.PopQueryDomains(2);
+}
+
+TEST_F(SetCache, ProjectedEdgesAreAnnouncedWholeAndStayCached) {
+    query.PushQueryDomain(units);
+    const auto addEdge = [&](const SetPtr& set) {
+        OVRAQueryEdge* edge = query.CreateNewOVRAQueryEdge();
+        query.AddEdge(edge);
+        edge->SetSet(set);
+        return edge;
+    };
+    addEdge(Set({jan, feb, mar}));
+    addEdge(SetPtr(new OVRASet(&query, 0)));
+    const OVRAQueryEdge* last = addEdge(Set({tea, coffee}));
+    addEdge(Set({north}));  // the slicer
+    query.AnnounceProjectedEdges();
+    EXPECT_TRUE(query.log.empty()) << "only when the adapter asks";
+    query.projected = 1;
+    query.AnnounceProjectedEdges();
+    EXPECT_EQ(query.log, std::vector<std::string>{"block d0 [Jan Feb Mar @0 #3] [Tea Coffee @0 #2] line Units"});
+    EXPECT_EQ(Entries(), "Jan Feb Mar | Tea Coffee");
+    EXPECT_EQ(query.GetCurrentEdge(), last) << "each edge but the slicer was made current in turn";
+    query.PopQueryDomains(1);
 }
 
 TEST_F(SetCache, GetContextHandsTheLastBlockToTheAdapter) {
