@@ -3,9 +3,12 @@
 // and queries over it by dimensions or by hierarchies.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "dom/BRNIDOM.h"
+#include "host/HXWConfiguration.h"
+#include "host/HXWDispatcher.h"
 #include "foundation/OVRACommon.h"
 #include "foundation/OVRAStringIds.h"
 #include "memory/MemBuilder.h"
@@ -49,5 +52,23 @@ struct MemoryModel {
     MemCube* cube = connection.AddCube("Catalog", "Schema", "Sales");
     MemBuilder build{cube};
 };
+
+//! `prefix` followed by the number `n` (appended, which keeps g++ 12's overlap warning quiet).
+inline std::string Name(const char* prefix, uint32_t n) {
+    std::string name = prefix;
+    name += std::to_string(n);
+    return name;
+}
+
+//! The host's configuration of the in-memory data source, with a set size limit of `limit`
+//! members; SetConfiguration(nullptr) removes it.
+inline void ConfigureSetSizeLimit(uint32_t limit) {
+    const auto key = [](uint32_t id) { return VOSKI18Nres::getString(id).toUtf8(); };
+    const std::string xml = "<Configuration><ProviderDetails name=\"" + std::string(MemConnection::PROVIDER) + "\"><" +
+                            key(OVRAStr::ParameterElement) + " " + key(OVRAStr::ParameterNameAttr) + "=\"" +
+                            key(OVRAStr::MemberListLimitKey) + "\" " + key(OVRAStr::ValueAttr) + "=\"" +
+                            std::to_string(limit) + "\"/></ProviderDetails></Configuration>";
+    HXWDispatcher::SetConfiguration(HXWConfiguration::CreateFromMemory(xml.data(), xml.size(), nullptr));
+}
 
 }  // namespace bench
