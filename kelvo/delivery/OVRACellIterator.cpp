@@ -63,6 +63,8 @@ OVRACellIterator::OVRACellIterator(OVRAPartialDataset* dataset, int cellFlag)
     m_edgeCount = dataset->GetEdgeCount() - 1;
     BRN_GUARDED(m_coordinates.assign(m_edgeCount, 0));
     BRN_GUARDED(m_tupleClasses.assign(m_edgeCount, 0));
+    BRN_GUARDED(m_cursors.resize(m_edgeCount));
+    BRN_GUARDED(m_cursorPositions.assign(m_edgeCount, -1));
     int64_t cells = 1;
     for (uint32_t e = 0; e < m_edgeCount; ++e) {
         BRN_GUARDED(m_positionCounts.push_back(static_cast<int32_t>(dataset->GetPositionCount(e))));
@@ -158,9 +160,19 @@ uint64_t OVRACellIterator::Linear(const std::vector<int32_t>& coordinates) const
 
 // --- tuple classes and the default value ----------------------------------------------------------------
 
+OVRATupleRef& OVRACellIterator::CursorAt(uint32_t edge) {
+    if (m_cursorPositions[edge] != m_coordinates[edge] || !m_cursors[edge]) {
+        m_cursors[edge] = m_partial->FetchTuple("OVRACellIterator", edge, static_cast<uint32_t>(m_coordinates[edge]));
+        m_cursorPositions[edge] = m_coordinates[edge];
+    }
+    return *m_cursors[edge];
+}
+
 uint32_t OVRACellIterator::TupleClass(uint32_t edge) {
     if (m_tupleClasses[edge] != 0) return m_tupleClasses[edge];
-    const std::vector<BRNSmartPointer<OVRAMember>> members = TupleAt(*m_partial, edge, m_coordinates[edge]);
+    OVRATupleRef& cursor = CursorAt(edge);
+    std::vector<BRNSmartPointer<OVRAMember>> members(cursor.DimensionCount());
+    cursor.Tuple(members.data());
     uint32_t tupleClass = 1;
     for (uint32_t d = 0; d < members.size() && tupleClass == 1; ++d) {
         OVRAMember& member = *members[d];
@@ -436,9 +448,7 @@ void OVRACellIterator::QueryCell() {
     BRNSmartPointer<OVRAResult> value;
     {
         const DomainHeight restore{*m_query, m_query->GetDomainStack().size()};
-        for (uint32_t e = 0; e < m_edgeCount; ++e)
-            m_partial->FetchTuple("OVRACellIterator::QueryCell", e, static_cast<uint32_t>(m_coordinates[e]))
-                ->PushQueryDomain(m_query);
+        for (uint32_t e = 0; e < m_edgeCount; ++e) CursorAt(e).PushQueryDomain(m_query);
         value = m_query->Query(0);
         m_query->ClearHasErrors();
     }

@@ -25,6 +25,7 @@
 
 class OVRAPartialDataset;
 class OVRAQuery;
+class OVRATupleRef;
 
 //! The cells of a window, for the host.
 class OVRACellIterator : public HXWCellIterator {
@@ -98,6 +99,8 @@ private:
     int StepBack();
     //! The move to a cell number, without making the query current.
     int GotoNumber(int32_t number);
+    //! A cursor on the tuple at edge `edge`'s coordinate, kept while the coordinate stays.
+    OVRATupleRef& CursorAt(uint32_t edge);
     //! 1 plain, 2 calculated: the class of edge `edge`'s tuple at its coordinate.
     uint32_t TupleClass(uint32_t edge);
     //! 1 when some edge's tuple at the current coordinates is calculated.
@@ -128,6 +131,8 @@ private:
     uint32_t m_edgeCount;
     std::vector<int32_t> m_coordinates;
     std::vector<int32_t> m_positionCounts;  //!< P(i): the window positions of edge i
+    std::vector<BRNSmartPointer<OVRATupleRef>> m_cursors;  //!< per edge, on the position m_cursorPositions names
+    std::vector<int32_t> m_cursorPositions;
     int32_t m_cellNumberValid = 1;
     int32_t m_cellNumber = -1;
     std::vector<uint32_t> m_tupleClasses;
