@@ -40,8 +40,6 @@ public:
 
     int ReservedOperation() override { return 0; }
 
-    //! The window positions of the current cell, edge 0 first.
-    const std::vector<int32_t>& GetCoordinates() const { return m_coordinates; }
     //! The process-wide counts of null, non-null and skipped cells, for traces.
     static void GetCellCounts(uint64_t& nulls, uint64_t& values, uint64_t& skipped);
 

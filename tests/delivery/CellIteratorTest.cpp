@@ -259,14 +259,15 @@ TEST_F(CellIterator, LookAheadSkipsTheRowsUnderANullStoredCell) {
         const char* name;
         bool calculatedRow;  //!< a calculated member of citrus after lemon
         int evaluated;
+        uint64_t skipped;
         std::vector<std::string> values;
     };
     // Rows citrus, lemon, (extra,) lime, berry, cherry; two days across; citrus null on D1,
     // so the cells of lemon and lime on D1 are null without being read.
     const Row rows[] = {
-        {"the children of a null row are skipped", false, 8, {"null", "1", "null", "2", "null", "3", "4", "5", "6", "7"}},
+        {"the children of a null row are skipped", false, 8, 2, {"null", "1", "null", "2", "null", "3", "4", "5", "6", "7"}},
         // The adapter does not count it among citrus's descendants: it is read, and ends the run.
-        {"a calculated row is read and ends the run", true, 11,
+        {"a calculated row is read and ends the run", true, 11, 1,
          {"null", "1", "null", "2", "null", "null", "null", "3", "4", "5", "6", "7"}},
     };
     for (const Row& row : rows) {
@@ -294,6 +295,8 @@ TEST_F(CellIterator, LookAheadSkipsTheRowsUnderANullStoredCell) {
         Store({d2, cherry}, 7);
         WholeWindow();
         EXPECT_EQ(partial->GetCellFlag(), 1);
+        uint64_t nulls = 0, stored = 0, skippedBefore = 0, skippedAfter = 0;
+        OVRACellIterator::GetCellCounts(nulls, stored, skippedBefore);
         const auto cells = NewCellIterator();
         ASSERT_NE(cells, nullptr);
         std::vector<std::string> values;
@@ -301,6 +304,8 @@ TEST_F(CellIterator, LookAheadSkipsTheRowsUnderANullStoredCell) {
         while (cells->Next());
         EXPECT_EQ(values, row.values);
         EXPECT_EQ(Cells().cells, row.evaluated);
+        OVRACellIterator::GetCellCounts(nulls, stored, skippedAfter);
+        EXPECT_EQ(skippedAfter - skippedBefore, row.skipped);
     }
 }
 
