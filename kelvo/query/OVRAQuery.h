@@ -553,10 +553,8 @@ public:
     //! Appends to `dimLine` one member of every dimension that `sets` do not cover: the
     //! innermost of the evaluation context, else the dimension line's.
     void GetCacheDimLine(std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<BRNSmartPointer<OVRAMember>>& dimLine);
-    //! 1 when the dimension line met an invalid member while invalid members count as null:
-    //! every cell is then delivered as null.
-    int GetNullContextFlag() const { return m_nullContext; }
-    void SetNullContextFlag(int flag) { m_nullContext = flag; }
+    //! The cell iterator reads the null-context flag of the dimension line.
+    friend class OVRACellIterator;
     //! Clears the has-errors flag once a cell is evaluated; the cell's reports stay recorded.
     void ClearHasErrors() { m_hasErrors = 0; }
 
@@ -982,7 +980,6 @@ private:
     std::vector<OVRAQueryMessageRecord> m_messages;
     int32_t m_bufferErrors = 0;
     int32_t m_hasErrors = 0;
-    int32_t m_nullContext = 0;
     int32_t m_hasWarnings = 0;  //!< a warning was reported since the last HandleWarnings
     std::atomic<int32_t> m_cancel{0};  //!< written by the host's cancelling thread
     uint32_t m_comparisonFlag = 0;

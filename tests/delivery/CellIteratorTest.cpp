@@ -325,7 +325,7 @@ TEST_F(CellIterator, WindowsOfTwoEdgesSkipNothing) {
 
 TEST_F(CellIterator, TheNullContextMakesEveryCellNull) {
     ThreeByTwo({1, 2, 3, 4, 5, 6});
-    Query().SetNullContextFlag(1);
+    Cells().SetNullContextFlag(1);
     Cells().SetDefaultValue(connection.NullResult());
     WholeWindow();
     // Every cell is null, and a null default keeps them all back.
@@ -334,7 +334,7 @@ TEST_F(CellIterator, TheNullContextMakesEveryCellNull) {
 
     Fresh();
     ThreeByTwo({1, 2, 3, 4, 5, 6});
-    Query().SetNullContextFlag(1);
+    Cells().SetNullContextFlag(1);
     WholeWindow();
     const auto cells = NewCellIterator();
     ASSERT_NE(cells, nullptr);
