@@ -97,7 +97,8 @@ private:
     int StepBack();
     //! The move to a cell number, without making the query current.
     int GotoNumber(int32_t number);
-    //! A cursor on the tuple at edge `edge`'s coordinate, kept while the coordinate stays.
+    //! A cursor on the tuple at edge `edge`'s coordinate, kept while the coordinate stays and
+    //! stepped in place to the next tuple.
     OVRATupleRef& CursorAt(uint32_t edge);
     //! 1 plain, 2 calculated: the class of edge `edge`'s tuple at its coordinate.
     uint32_t TupleClass(uint32_t edge);
@@ -131,6 +132,8 @@ private:
     std::vector<int32_t> m_positionCounts;  //!< P(i): the window positions of edge i
     std::vector<BRNSmartPointer<OVRATupleRef>> m_cursors;  //!< per edge, on the position m_cursorPositions names
     std::vector<int32_t> m_cursorPositions;
+    std::vector<bool> m_ownCursors;                    //!< per edge, the cursor is this iterator's own copy
+    std::vector<std::vector<uint8_t>> m_positionClasses;  //!< per edge and position, its tuple's class once known
     int32_t m_cellNumberValid = 1;
     int32_t m_cellNumber = -1;
     std::vector<uint32_t> m_tupleClasses;
