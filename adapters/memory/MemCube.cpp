@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/BRNThrowable.h"
+#include "foundation/OVRACalculatedMember.h"
+#include "foundation/OVRACommon.h"
 #include "foundation/OVRADimension.h"
 #include "foundation/OVRAGrowth.h"
 #include "foundation/OVRAInternalError.h"
@@ -16,6 +18,7 @@
 #include "memory/MemHierarchy.h"
 #include "memory/MemMember.h"
 #include "memory/MemObjects.h"
+#include "query/OVRAQuery.h"
 
 MemCube::MemCube(MemConnection* connection, OVRASchema* schema, const I18NString& name)
     : OVRACube(schema->GetCatalog(), schema, name, I18NString(), BRNTimestamp2{}, BRNTimestamp2{}, BRNTimestamp2{}) {
@@ -67,6 +70,29 @@ void MemCube::ParseUniqueName(BRNSmartPointer<OVRAElement>& element, uint32_t ki
         auto* own = dynamic_cast<MemHierarchy*>(hierarchy.get());
         if (own && (own->Shape() & MEM_NAMED_BY_DIMENSION)) element = BRNSmartPointer<OVRAElement>(own);
     }
+    if (!element && (kindMask & (1u << MEMBER_ELEMENT))) FindCalculatedMember(element, uniqueName);
+}
+
+void MemCube::FindCalculatedMember(BRNSmartPointer<OVRAElement>& element, const I18NString& uniqueName) {
+    // The toolkit keeps a request's calculated members by parent; the name's last part is the member's.
+    OVRAQuery* query = Connection()->GetQuery();
+    if (!query) return;
+    I18NString parentName = uniqueName;
+    I18NString name;
+    long code = 0;  // a name that cannot be split names no calculated member: nothing to report
+    unsigned long messageNumber = 0;
+    if (!OVRACommon::ExtractLastComponent(parentName, name, &code, &messageNumber, 1)) return;
+    BRNSmartPointer<OVRAElement> parent;
+    ParseUniqueName(parent, (1u << DIMENSION_ELEMENT) | (1u << HIERARCHY_ELEMENT) | (1u << MEMBER_ELEMENT), parentName,
+                    0, 0);
+    if (!parent) return;
+    std::vector<BRNSmartPointer<OVRAMember>> members;
+    query->GetCalculatedMembers(members, parent);
+    for (const BRNSmartPointer<OVRAMember>& member : members)
+        if (member->CalculatedMemberPtr()->Name() == name) {
+            element = member.get();
+            return;
+        }
 }
 
 void MemCube::GetUnitList(std::vector<OVRAUnit*>& out, I18NString& filter) {

@@ -589,7 +589,7 @@ protected:
     //! on), in document order, so that the last occurrence of an option wins.
     void ReadOptions(const BRNIDOM_Element& requestElement);
     //! Compiles the request whose query element `queryElement` is at the bottom of the
-    //! element path; for now it logs its start and end and calls PreprocessQuery.
+    //! element path: its definitions, dimension line and edges, then the slicer edge.
     void DoWalk(OVRAQueryElement& queryElement);
     //! Ends the buffering of errors at the normal end of reading a request.
     void EndBufferError() { m_bufferErrors = 0; }
@@ -720,6 +720,90 @@ protected:
     uint64_t m_headMark = 0;
 
     // --- calculated members, named sets, default value, edges, dimension line, the walk ---------
+    //! What one walk keeps between its passes: the definitions pass 1 registered, in
+    //! request order, and the dimension line pass 2 found. Released when the walk ends.
+    struct WalkLists {
+        std::vector<BRNSmartPointer<OVRACalculatedMember>> members;  //!< registered calculated members
+        std::vector<OVRAQueryElement> memberExpressions;             //!< entry i: the expression of member i
+        std::vector<OVRAQueryElement> memberDefinitions;             //!< entry i: the definition of member i
+        std::vector<NamedSetRecord*> namedSets;                      //!< registered named sets (the query owns them)
+        std::vector<OVRAQueryElement> namedSetExpressions;           //!< entry i: the expression of named set i
+        std::vector<OVRAQueryElement> namedSetDefinitions;           //!< entry i: the definition of named set i
+        std::unordered_map<I18NString, uint32_t> namedSetNames;      //!< the first record of each name
+        OVRAQueryElement dimensionLine;                              //!< the last dimension line; no element when none
+    };
+
+    //! Registers the calculated member `definition` defines (pass 1), appending it with its
+    //! expression and definition to `lists`; a definition that fails registers nothing.
+    void CalculatedMember(const OVRAQueryElement& definition, WalkLists& lists);
+    //! Compiles the properties, then the value, of a registered calculated member, and
+    //! completes it.
+    void EncodeCalculatedMember(OVRACalculatedMember& member, OVRAQueryElement& expression,
+                                const OVRAQueryElement& definition);
+    //! Compiles one property definition of `member` and records where its code starts.
+    void CalculatedMemberProperty(OVRACalculatedMember& member, const OVRAQueryElement& property);
+    //! Registers the named sets `definition` defines (pass 1): one record per child.
+    void NamedSetDefinition(const OVRAQueryElement& definition, WalkLists& lists);
+    //! Compiles the expression of one registered named set into the program.
+    void NamedSetDefinition(NamedSetRecord& record, OVRAQueryElement& expression);
+    //! Sets the query's default value from a default-value definition.
+    void DefaultValue(const OVRAQueryElement& definition);
+    //! Compiles, runs and binds one edge and appends it, also when its set failed.
+    void Edge(const OVRAQueryElement& edge);
+    //! Enters the edge numbers of `edge`'s dimensions from `element`'s edge-number attribute
+    //! and checks that all edges or none carry one.
+    void NumberEdge(OVRAQueryEdge& edge, const BRNIDOM_Element& element);
+    //! Adds to `edge` the properties its properties element names; clears `status` for a
+    //! name that is no property.
+    void ShowEdgeProperties(OVRAQueryEdge& edge, const OVRAQueryElement& properties, uint32_t& status);
+    //! Compiles `expression`, which must give `kind` (a set or a tuple), runs it with
+    //! `keepInvalid` and cuts its code off the program again; null after an error. The
+    //! program dump names it by `label` and `name`.
+    BRNSmartPointer<OVRASet> RunExpression(OVRAQueryElement& expression, uint32_t kind, uint32_t& status,
+                                           const I18NString& label, const I18NString& name, int keepInvalid);
+    //! Compiles and runs the dimension line (`line` may hold no element) and hands its
+    //! members to the query context; answers its set, an empty one when there is none.
+    BRNSmartPointer<OVRASet> DimensionLine(const OVRAQueryElement& line);
+    //! In multi-hierarchy mode, fills the hierarchy list with the hierarchies the request's
+    //! cube items name, in order of first reference.
+    void CollectRequestHierarchies(const OVRAQueryElement& queryElement);
+    //! Sets to null every entry of `dimensions` that is a dimension of `set`.
+    void RemoveUsedDimensions(OVRASet& set, std::vector<BRNSmartPointer<OVRADimension>>& dimensions);
+    //! 0, with the measure's name, when a request with a prelude has a text measure after a
+    //! measure position in the first tuple of `set`; else 1.
+    int CheckTrailingMeasures(OVRASet& set, I18NString& measureName);
+    //! Non-zero when missing operands make expressions missing (the null-propagation mode is not 0).
+    int PropogateNullsInExpression() const { return m_nullPropagationMode != 0 ? 1 : 0; }
+    //! Non-zero when missing operands make comparisons missing (the null-propagation mode is 1).
+    int PropogateNullsInComparison() const { return m_nullPropagationMode == 1 ? 1 : 0; }
+    //! Reads a whole number of a request attribute with `format`, the query's numeric format
+    //! when null (empty is 0); a text that is no 32-bit integer is reported with -5050038
+    //! naming `operationName` and gives false.
+    bool ReadRequestInteger(const I18NString& text, const char* operationName, int32_t& value,
+                            const I18NNumericFormat* format = nullptr);
+
+    //! What the compiling of a calculated member's value is told, and may tell back: 1 while
+    //! it is compiled; an adapter that sets 2 meanwhile makes the member evaluate to the error.
+    int GetCalculatedMemberCompileFlag() const { return m_calcCompileFlag; }
+    void SetCalculatedMemberCompileFlag(int flag) { m_calcCompileFlag = flag; }
+    //! What is being compiled, for the adapter: 0 an edge, 1 a calculated member or its
+    //! property, 2 a named set, 3 the dimension line.
+    uint32_t GetEncodingContext() const { return m_encodingContext; }
+    //! 1 when the dimension line met an invalid member while invalid members count as null:
+    //! every cell is then delivered as null.
+    int GetNullContextFlag() const { return m_nullContext; }
+    //! The edge number of each dimension index when the edges carry numbers (the slicer's
+    //! dimensions last, at 0xFFFFFFFF); empty otherwise.
+    const std::map<uint32_t, uint32_t>& GetEdgeNumberMap() const { return m_edgeNumbers; }
+    //! 1 when the request's edges carry edge numbers, else 0.
+    uint32_t GetEdgeNumberMode() const { return m_edgeNumberMode; }
+
+    int32_t m_calcCompileFlag = 0;
+    uint32_t m_encodingContext = 0;
+    uint32_t m_calcSerial = 0;                   //!< the serial the next calculated member takes
+    std::map<uint32_t, uint32_t> m_edgeNumbers;  //!< dimension index to edge number
+    uint32_t m_edgeNumberMode = 0;
+    int32_t m_nullContext = 0;
 
 private:
     //! Reads the request of `requestType` (the request element's name) from `request`, with
