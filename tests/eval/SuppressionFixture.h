@@ -106,6 +106,17 @@ public:
         if (baseZeroCheck) return OVRAQuery::ZeroCheck(zeros, nulls, dimLine, parameters);
         MemQuery::ZeroCheck(zeros, nulls, dimLine, parameters);
     }
+    int HasCache() override { return hasCache; }
+    using OVRAQuery::SetCache;
+    //! One line per announcement: "rows@start+size" per set.
+    void SetCache(uint32_t, std::vector<SetPtr>& sets, std::vector<uint32_t>& starts, std::vector<uint32_t>& sizes,
+                  std::vector<MemberPtr>&, std::vector<MemberPtr>&) override {
+        std::string line;
+        for (size_t i = 0; i < sets.size(); ++i)
+            line += (line.empty() ? "" : " ") + std::to_string(sets[i]->GetRowCount()) + "@" + std::to_string(starts[i]) +
+                    "+" + std::to_string(sizes[i]);
+        announcements.push_back(line);
+    }
     int IsSuppressCalculation(BRNSmartPointer<OVRACalculatedMember> member) override {
         if (zeroCheckWord) SetZeroCheckWord(zeroCheckWord);
         return suppressCalculation < 0 ? MemQuery::IsSuppressCalculation(std::move(member)) : suppressCalculation;
@@ -117,6 +128,7 @@ public:
     int baseZeroCheck = 0;         //!< 1: the toolkit's default ZeroCheck (the internal error)
     int32_t zeroCheckWord = 0;     //!< non-zero: IsSuppressCalculation sets the zero-check word to it
     uint32_t failAtCall = 0;       //!< the cell call that raises; 0 for none
+    int hasCache = 0;              //!< what HasCache answers
     std::function<int(std::vector<OVRASuppressEdge*>&)> simpleOverride;
     std::function<void(std::vector<OVRAZeroCheckParameters*>&)> zeroCheckOverride;
 
@@ -126,6 +138,7 @@ public:
     uint32_t inEffectSeen = 99;
     std::vector<std::string> offered;
     std::vector<ZeroCheckCall> zeroChecks;
+    std::vector<std::string> announcements;
 };
 
 //! A connected cube of three one-level dimensions (rows r0.., columns c0.., pages p0..) and
