@@ -42,7 +42,8 @@ public:
     //! Nothing: Load left nothing to finish.
     void PostLoad() override;
     //! The dimension, hierarchy, level or member named `uniqueName`, when its kind is in
-    //! `kindMask`; empty otherwise.
+    //! `kindMask`, a member also among the calculated members of the connection's current
+    //! query; empty otherwise.
     void ParseUniqueName(BRNSmartPointer<OVRAElement>& element, uint32_t kindMask, const I18NString& uniqueName,
                          int reserved, int inaccessibleMembers) override;
 
@@ -105,6 +106,9 @@ public:
     }
 
 private:
+    //! The calculated member of the current query named `uniqueName` into `element`;
+    //! nothing when there is none.
+    void FindCalculatedMember(BRNSmartPointer<OVRAElement>& element, const I18NString& uniqueName);
     //! Hashes a cell's members.
     struct CellHash {
         size_t operator()(const std::vector<OVRAMember*>& members) const noexcept;

@@ -40,6 +40,7 @@
 class OVRAConnection;
 class OVRAQuery;
 class OVRAQueryOrderedSet;
+class OVRATupleIndex;
 
 //! How a top or bottom selection counts the tuples it keeps.
 enum topBottomOp_e : int32_t {
@@ -191,6 +192,9 @@ public:
     //! The rank by the fragment's value (descending, equal values sharing the best rank) of
     //! `other`'s one tuple; the sorted index is left in `entry`.
     uint32_t NormalRankSet(const BRNSmartPointer<OVRASet>& other, uint64_t expression, OVRAQueryOrderedSet* entry);
+    //! The rank of `other`'s one tuple by `order`, an order NormalRankSet sorted for this
+    //! set, with the argument checked and reported as NormalRankSet does; 0 when empty.
+    uint32_t RankInOrder(const BRNSmartPointer<OVRASet>& other, OVRATupleIndex& order);
 
     // --- aggregation (OVRASetAggregate.cpp) --------------------------------------------------------
     //! The aggregate of the fragment at `expression` over the set, the measure (for kind 0)
