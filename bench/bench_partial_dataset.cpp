@@ -19,8 +19,6 @@
 #include "BenchBaseline.h"
 #include "BenchMemoryQuery.h"
 #include "delivery/OVRAMasterDataset.h"
-#include "host/HXWConfiguration.h"
-#include "host/HXWDispatcher.h"
 #include "host/IVKPartialDataset.h"
 #include "query/OVRAQueryEdge.h"
 #include "tuples/OVRASet.h"
@@ -42,20 +40,10 @@ std::string Name(const char* prefix, uint32_t n) {
     return name;
 }
 
-//! The host's configuration of the in-memory data source, with a set size limit above the edge's.
-void Configure() {
-    const auto key = [](uint32_t id) { return VOSKI18Nres::getString(id).toUtf8(); };
-    const std::string xml = "<Configuration><ProviderDetails name=\"" + std::string(MemConnection::PROVIDER) + "\"><" +
-                            key(OVRAStr::ParameterElement) + " " + key(OVRAStr::ParameterNameAttr) + "=\"" +
-                            key(OVRAStr::MemberListLimitKey) + "\" " + key(OVRAStr::ValueAttr) +
-                            "=\"5000000\"/></ProviderDetails></Configuration>";
-    HXWDispatcher::SetConfiguration(HXWConfiguration::CreateFromMemory(xml.data(), xml.size(), nullptr));
-}
-
 //! The model, its query with the big edge and a slicer, and the master dataset over them.
 struct Result {
     Result() {
-        Configure();
+        bench::ConfigureMemberListLimit(5000000);
         model = std::make_unique<bench::MemoryModel>();
         MemHierarchy* groups = model->build.AddHierarchy(model->build.AddDimension("Group"), "Groups", MEM_MULTI_ROOT);
         MemLevel* parents = model->build.AddLevel(groups, "Parent");
