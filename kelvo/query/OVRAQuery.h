@@ -400,7 +400,8 @@ public:
     //! current from the last to the first.
     void FinalizeRowCounts();
     //! Removes the empty rows and columns the edges' suppression asks for, given the row
-    //! count of each edge; nothing until the suppression is in place.
+    //! count of each edge: by sub-cube suppression for the data source named so, else by
+    //! the classic zero check.
     virtual void ApplySuppression(std::vector<uint32_t>& rowCounts);
 
     // --- timers -----------------------------------------------------------------------------------------
