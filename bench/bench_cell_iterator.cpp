@@ -50,7 +50,7 @@ public:
 struct Grid {
     Grid(const std::vector<uint32_t>& sizes, const std::function<double(const std::vector<uint32_t>&)>& value,
          bool hierarchicalRows = false) {
-        bench::ConfigureSetSizeLimit(5000000);
+        bench::ConfigureMemberListLimit(5000000);
         model = std::make_unique<bench::MemoryModel>();
         for (size_t d = 0; d < sizes.size(); ++d) {
             MemHierarchy* hierarchy =

@@ -36,7 +36,7 @@ using Members = std::vector<BRNSmartPointer<OVRAMember>>;
 //! A query with one rows edge over `set` and a slicer, and an edge iterator over the whole edge.
 struct Walk {
     Walk() {
-        bench::ConfigureSetSizeLimit(5000000);
+        bench::ConfigureMemberListLimit(5000000);
         model = std::make_unique<bench::MemoryModel>();
         query = std::make_unique<MemQuery>(&model->connection);
         query->SetCube(model->cube);

@@ -19,8 +19,6 @@
 #include "BenchBaseline.h"
 #include "BenchMemoryQuery.h"
 #include "delivery/OVRAMasterDataset.h"
-#include "host/HXWConfiguration.h"
-#include "host/HXWDispatcher.h"
 #include "host/IVKPartialDataset.h"
 #include "query/OVRAQueryEdge.h"
 #include "tuples/OVRASet.h"
@@ -38,7 +36,7 @@ constexpr int32_t kWindow = 100;
 //! The model, its query with the big edge and a slicer, and the master dataset over them.
 struct Result {
     Result() {
-        bench::ConfigureSetSizeLimit(5000000);
+        bench::ConfigureMemberListLimit(5000000);
         model = std::make_unique<bench::MemoryModel>();
         MemHierarchy* groups = model->build.AddHierarchy(model->build.AddDimension("Group"), "Groups", MEM_MULTI_ROOT);
         MemLevel* parents = model->build.AddLevel(groups, "Parent");

@@ -98,6 +98,12 @@ public:
     void SetFacts(std::unique_ptr<MemFacts> facts);
     //! The fact table; null when the cube stores cells one by one.
     const MemFacts* Facts() const { return m_facts.get(); }
+    //! Calls `visit`(members, value) for every stored cell, the members one per dimension in
+    //! dimension order; in no particular order.
+    template <class Visit>
+    void ForEachStoredCell(Visit&& visit) const {
+        for (const auto& [members, value] : m_cells) visit(members, value);
+    }
 
 private:
     //! The calculated member of the current query named `uniqueName` into `element`;

@@ -400,7 +400,8 @@ public:
     //! current from the last to the first.
     void FinalizeRowCounts();
     //! Removes the empty rows and columns the edges' suppression asks for, given the row
-    //! count of each edge; nothing until the suppression is in place.
+    //! count of each edge: by sub-cube suppression for the data source named so, else by
+    //! the classic zero check.
     virtual void ApplySuppression(std::vector<uint32_t>& rowCounts);
 
     // --- timers -----------------------------------------------------------------------------------------
@@ -557,6 +558,87 @@ public:
     friend class OVRACellIterator;
     //! Clears the has-errors flag once a cell is evaluated; the cell's reports stay recorded.
     void ClearHasErrors() { m_hasErrors = 0; }
+
+    // --- suppression ---
+    //! 1 while the suppression driver runs, 255 while a calculated member on an edge is asked
+    //! whether suppression evaluates it, else 0.
+    void SetSuppressionInProgress(int32_t flag) { m_suppressionInProgress = flag; }
+    int32_t IsSuppressionInProgress() const { return m_suppressionInProgress; }
+    //! The pass of the sub-cube suppression (an OVRASubCubeMode: 0 simple, 1 complex); set
+    //! only by the generic sub-cube walk and kept between calls.
+    void SetMode(uint32_t mode) { m_subCubeMode = mode; }
+    uint32_t GetMode() const { return m_subCubeMode; }
+    //! The zero-check word: the classic zero check clears it before it looks for the
+    //! calculated rows of a chunk; an adapter that sets it from the hooks called meanwhile
+    //! makes the toolkit evaluate the chunk itself. 1 when the query is made.
+    void SetZeroCheckWord(int32_t word) { m_zeroCheckWord = word; }
+    int32_t GetZeroCheckWord() const { return m_zeroCheckWord; }
+    //! The member `depth` places below the top of the evaluation context (0 the top); deeper
+    //! than the context is the internal error.
+    BRNSmartPointer<OVRAMember> GetDomainStackMember(uint32_t depth) const;
+
+    //! Checks the rows of the edges before the slicer, in rounds of windows, until each edge
+    //! has requested[i] rows checked or none left, removing the rows whose cells are all
+    //! empty as the edge's flags ask. The sub-cube suppression; the driver calls it.
+    void Suppress(const std::vector<uint32_t>& requested);
+    //! The adapter's suppression of one sub-cube: it marks the window rows that show a cell
+    //! that cannot be suppressed; non-zero ends the round's simple pass. The default is the
+    //! generic walk in the simple mode. (The elaborated name declares the class.)
+    virtual int ProviderSubCubeSuppress(std::vector<class OVRASuppressEdge*>& edges);
+    //! Sets every suppress edge to its chunk of `spec` and walks the sub-cube when one of them
+    //! has window rows without a result: through the adapter in mode 0, generically in mode 1.
+    uint32_t SuppressSubCube(uint32_t mode, uint32_t spec, const std::vector<OVRASuppressEdge*>& edges);
+    //! The generic walk of the sub-cube `edges` (its first edge outermost) in `mode`; answers 0.
+    int SuppressSubCubeGeneric(uint32_t mode, const std::vector<OVRASuppressEdge*>& edges);
+    //! The walk below `level` of the sub-cube `edges`: 1 when every window row on the path has
+    //! its result. `calc` is 1 when a calculated row is on the path, `need` when a window row
+    //! on it still lacks a result.
+    uint32_t SuppressWalk(const std::vector<OVRASuppressEdge*>& edges, uint32_t level, int calc, int need);
+    //! Appends, in increasing order of their base-4 digits, the specs that give each of
+    //! `level` + 1 edges a chunk (I, M or O, two bits each) with at least one window.
+    static void EnumerateCubeSpecs(int level, uint32_t spec, std::vector<uint32_t>& specs);
+
+    //! The adapter's own zero check of the window of parameters[0], crossed with the windows
+    //! of the other records in the context of `dimLine`: it sets, in every record with a
+    //! result, the bit of each row with a cell that is neither null (`nulls` 1) nor zero
+    //! (`zeros` 1). Called only when HasZeroCheck answers non-zero; the default is the
+    //! internal error. (The elaborated name declares the record.)
+    virtual void ZeroCheck(int zeros, int nulls, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
+                           std::vector<struct OVRAZeroCheckParameters*>& parameters);
+    //! The classic zero check of edge `edge` with the flags `type` (bit 0 nulls, bit 1 zeros),
+    //! in chunks from its mark, until the mark reaches `requested` or the edge's row count.
+    void CheckOne(uint32_t type, uint32_t edge, uint32_t requested);
+    //! The classic zero check of edges 0 and 1 together, with their flags `types[0..1]` and
+    //! the counts requested per edge.
+    void CheckTwo(const uint32_t* types, const uint32_t* requested);
+
+private:
+    //! The working record of one edge for one round of the classic zero check.
+    class ZCEdge;
+    //! The adapter's part of one chunk: calls ZeroCheck unless the heuristics leave the
+    //! chunk to the toolkit, which `complex` then says. Rows [mark, mark + b) of edge `a`
+    //! are left out of the crossing.
+    void ZeroCheckSingleSimple(ZCEdge& edge, uint32_t a, uint32_t b, int* complex);
+    //! The adapter's part of the paired chunks.
+    void ZeroCheckDoubleSimple(ZCEdge& first, ZCEdge& second);
+    //! The toolkit's part of one chunk: evaluates the rows the adapter could not decide.
+    void ZeroCheckSingleComplex(ZCEdge& edge, uint32_t a, uint32_t b, int complex);
+    //! The toolkit's part of the paired chunks: the cells where a calculated row meets the
+    //! other chunk.
+    void ZeroCheckDoubleComplex(ZCEdge& first, ZCEdge& second);
+    //! The kind of the cells below edge `e` in the current context (0 keeps the row, bit 0
+    //! null, bit 1 zero); `skipStored` non-zero takes cells without a calculated member as
+    //! the adapter's.
+    uint32_t ComplexQuerySub(ZCEdge& edge, int skipStored, uint32_t type, uint32_t e, uint32_t a, uint32_t b);
+    //! The crossing of the edges other than `edge`'s, rows [mark, mark + b) of edge `a` left
+    //! out; null when an edge has no row left.
+    BRNSmartPointer<OVRASet> BuildOtherEdgesSet(ZCEdge& edge, uint32_t a, uint32_t b);
+    //! True when a calculated member of `members` is to be evaluated by suppression.
+    bool HasSuppressCalculation(std::vector<BRNSmartPointer<OVRAMember>> members);
+
+    int32_t m_suppressionInProgress = 0;
+    uint32_t m_subCubeMode = 0;
+    int32_t m_zeroCheckWord = 1;
 
 protected:
     //! Reads and compiles the request, raising its errors together as one host exception
