@@ -7,6 +7,7 @@
 #include "core/BRNThrowable.h"
 #include "foundation/OVRACommon.h"
 #include "foundation/OVRADimensionProperty.h"
+#include "foundation/OVRAGrowth.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRALevelProperty.h"
 #include "foundation/OVRAStringIds.h"
@@ -214,7 +215,7 @@ void MemBuilder::DeclareProperty(MemHierarchy* hierarchy, std::vector<OVRALevelP
     for (OVRALevelProperty* property : declared)
         if (property->DimensionProperty()->GetName() == name)
             OVRA_INTERNAL_ERROR("MemBuilder::AddProperty: the members have that property already");
-    BRN_GUARDED(declared.reserve(declared.size() + 1));  // so that the append below cannot fail
+    OVRAReserveOneMore(declared);  // so that the append below cannot fail
     std::unique_ptr<OVRALevelProperty> property(BRN_GUARDED(new OVRALevelProperty(levelNameId, type, I18NString(), 1)));
     hierarchy->Dimension()->AddDimensionProperty(name, 0, property.get());
     declared.push_back(property.release());  // its dimension property owns it now

@@ -3,6 +3,7 @@
 #include "memory/MemConnection.h"
 
 #include "core/BRNThrowable.h"
+#include "foundation/OVRAGrowth.h"
 #include "foundation/OVRAInternalError.h"
 #include "memory/MemCube.h"
 #include "memory/MemObjects.h"
@@ -84,7 +85,7 @@ void MemConnection::GetVariableList(std::vector<OVRAVariable*>& variables) {
 }
 
 MemVariable* MemConnection::AddVariable(const MemVariableFields& fields) {
-    BRN_GUARDED(m_variables.reserve(m_variables.size() + 1));
+    OVRAReserveOneMore(m_variables);
     m_variables.push_back(BRN_GUARDED(std::make_unique<MemVariable>(fields)));
     return m_variables.back().get();
 }

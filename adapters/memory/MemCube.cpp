@@ -5,7 +5,10 @@
 #include <utility>
 
 #include "core/BRNThrowable.h"
+#include "foundation/OVRACalculatedMember.h"
+#include "foundation/OVRACommon.h"
 #include "foundation/OVRADimension.h"
+#include "foundation/OVRAGrowth.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAMeasure.h"
 #include "foundation/OVRAMember.h"
@@ -15,6 +18,7 @@
 #include "memory/MemHierarchy.h"
 #include "memory/MemMember.h"
 #include "memory/MemObjects.h"
+#include "query/OVRAQuery.h"
 
 MemCube::MemCube(MemConnection* connection, OVRASchema* schema, const I18NString& name)
     : OVRACube(schema->GetCatalog(), schema, name, I18NString(), BRNTimestamp2{}, BRNTimestamp2{}, BRNTimestamp2{}) {
@@ -66,6 +70,29 @@ void MemCube::ParseUniqueName(BRNSmartPointer<OVRAElement>& element, uint32_t ki
         auto* own = dynamic_cast<MemHierarchy*>(hierarchy.get());
         if (own && (own->Shape() & MEM_NAMED_BY_DIMENSION)) element = BRNSmartPointer<OVRAElement>(own);
     }
+    if (!element && (kindMask & (1u << MEMBER_ELEMENT))) FindCalculatedMember(element, uniqueName);
+}
+
+void MemCube::FindCalculatedMember(BRNSmartPointer<OVRAElement>& element, const I18NString& uniqueName) {
+    // The toolkit keeps a request's calculated members by parent; the name's last part is the member's.
+    OVRAQuery* query = Connection()->GetQuery();
+    if (!query) return;
+    I18NString parentName = uniqueName;
+    I18NString name;
+    long code = 0;  // a name that cannot be split names no calculated member: nothing to report
+    unsigned long messageNumber = 0;
+    if (!OVRACommon::ExtractLastComponent(parentName, name, &code, &messageNumber, 1)) return;
+    BRNSmartPointer<OVRAElement> parent;
+    ParseUniqueName(parent, (1u << DIMENSION_ELEMENT) | (1u << HIERARCHY_ELEMENT) | (1u << MEMBER_ELEMENT), parentName,
+                    0, 0);
+    if (!parent) return;
+    std::vector<BRNSmartPointer<OVRAMember>> members;
+    query->GetCalculatedMembers(members, parent);
+    for (const BRNSmartPointer<OVRAMember>& member : members)
+        if (member->CalculatedMemberPtr()->Name() == name) {
+            element = member.get();
+            return;
+        }
 }
 
 void MemCube::GetUnitList(std::vector<OVRAUnit*>& out, I18NString& filter) {
@@ -86,13 +113,13 @@ void MemCube::GetConversionList(std::vector<OVRAConversion*>& out, I18NString& s
 }
 
 MemUnit* MemCube::AddUnit(const MemUnitFields& fields) {
-    BRN_GUARDED(m_units.reserve(m_units.size() + 1));
+    OVRAReserveOneMore(m_units);
     m_units.push_back(BRN_GUARDED(std::make_unique<MemUnit>(fields)));
     return m_units.back().get();
 }
 
 MemConversion* MemCube::AddConversion(const MemConversionFields& fields) {
-    BRN_GUARDED(m_conversions.reserve(m_conversions.size() + 1));
+    OVRAReserveOneMore(m_conversions);
     m_conversions.push_back(BRN_GUARDED(std::make_unique<MemConversion>(fields)));
     return m_conversions.back().get();
 }

@@ -42,7 +42,8 @@ public:
     //! Nothing: Load left nothing to finish.
     void PostLoad() override;
     //! The dimension, hierarchy, level or member named `uniqueName`, when its kind is in
-    //! `kindMask`; empty otherwise.
+    //! `kindMask`, a member also among the calculated members of the connection's current
+    //! query; empty otherwise.
     void ParseUniqueName(BRNSmartPointer<OVRAElement>& element, uint32_t kindMask, const I18NString& uniqueName,
                          int reserved, int inaccessibleMembers) override;
 
@@ -102,8 +103,17 @@ public:
     void SetFacts(std::unique_ptr<MemFacts> facts);
     //! The fact table; null when the cube stores cells one by one.
     const MemFacts* Facts() const { return m_facts.get(); }
+    //! Calls `visit`(members, value) for every stored cell, the members one per dimension in
+    //! dimension order; in no particular order.
+    template <class Visit>
+    void ForEachStoredCell(Visit&& visit) const {
+        for (const auto& [members, value] : m_cells) visit(members, value);
+    }
 
 private:
+    //! The calculated member of the current query named `uniqueName` into `element`;
+    //! nothing when there is none.
+    void FindCalculatedMember(BRNSmartPointer<OVRAElement>& element, const I18NString& uniqueName);
     //! Hashes a cell's members.
     struct CellHash {
         size_t operator()(const std::vector<OVRAMember*>& members) const noexcept;

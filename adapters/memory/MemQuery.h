@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/BRNSmartPointer.h"
+#include "eval/OVRASuppressEdge.h"
+#include "eval/OVRAZeroCheck.h"
 #include "query/OVRAQuery.h"
 
 class MemBlock;
@@ -46,6 +48,22 @@ public:
     //! The dimension line last handed over; empty before.
     const std::vector<BRNSmartPointer<OVRAMember>>& GetQueryContext() const { return m_queryContext; }
 
+    // --- suppression: the adapter finds its stored cells itself (MemSuppression.cpp) ---------
+    // A round costs the stored cells plus the rows of the chunks: the rows of each set are
+    // mapped to their tuples once, then only the stored cells are visited. A cube of facts,
+    // or hooks switched off, leaves every cell to the toolkit's generic walk.
+    //! Switches the three hooks below on (the default) or off.
+    void SetSuppressionHooks(int on) { m_suppressionHooks = on; }
+    //! Marks the window rows of the sub-cube that a stored cell keeps; answers 0.
+    int ProviderSubCubeSuppress(std::vector<OVRASuppressEdge*>& edges) override;
+    //! 1 while the hooks are on and the cube stores cells one by one.
+    int HasZeroCheck() override;
+    //! As HasZeroCheck: the check serves a single edge too.
+    int HasSingleZeroCheck() override;
+    //! Sets the result bits of the rows that a stored cell of the crossing keeps.
+    void ZeroCheck(int zeros, int nulls, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
+                   std::vector<OVRAZeroCheckParameters*>& parameters) override;
+
 private:
     //! The cube the query runs against: its own, else the connection's default cube (not
     //! the connection's Cube, which is the current query's, and that may be another query).
@@ -53,4 +71,5 @@ private:
 
     std::unique_ptr<MemBlock> m_block;  //!< the block announced last; null before
     std::vector<BRNSmartPointer<OVRAMember>> m_queryContext;
+    int m_suppressionHooks = 1;
 };

@@ -22,6 +22,8 @@ public:
 
     //! True for a text, false for a number.
     bool IsText() const { return std::holds_alternative<I18NString>(m_value); }
+    //! True for the number 0.
+    bool IsZero() const { return !IsText() && std::get<double>(m_value) == 0.0; }
     //! A new result of `connection` holding the value: a double or a text.
     BRNSmartPointer<OVRAResult> MakeResult(OVRAConnection* connection) const;
 

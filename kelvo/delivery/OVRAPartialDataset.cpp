@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "core/BRNThrowable.h"
+#include "delivery/OVRACellIterator.h"
+#include "delivery/OVRAEdgeIterator.h"
 #include "delivery/OVRAMasterDataset.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRAInternalError.h"
@@ -194,8 +196,7 @@ IVKEdgeIterator* OVRAPartialDataset::ProviderGetEdgeIterator(int32_t index) {
     MakeCurrent();
     if (index < 0 || static_cast<uint32_t>(index) >= m_end.size() || m_end[static_cast<uint32_t>(index)] == 0)
         return nullptr;
-    // The edge iterator is not built yet: the host is told there is none to give.
-    return nullptr;
+    return BRN_GUARDED(new OVRAEdgeIterator(this, static_cast<uint32_t>(index)));
 }
 
 IVKCellIterator* OVRAPartialDataset::ProviderGetCellIterator() {
@@ -203,8 +204,10 @@ IVKCellIterator* OVRAPartialDataset::ProviderGetCellIterator() {
     if (m_begin.empty()) return nullptr;
     for (uint32_t e = 0; e + 1 < m_edgeCount; ++e)
         if (GetPositionCount(e) == 0) return nullptr;
-    // The cell iterator is not built yet: the host is told there is none to give.
-    return nullptr;
+    std::unique_ptr<OVRACellIterator> cells(BRN_GUARDED(new OVRACellIterator(this, m_cellFlag)));
+    // Handed out standing on its first delivered cell, or not at all.
+    if (!static_cast<IVKCellIterator&>(*cells).Next()) return nullptr;
+    return cells.release();
 }
 
 int OVRAPartialDataset::ProviderIsEmpty() {

@@ -113,6 +113,10 @@ void OVRAQuery::Evaluate(uint64_t position, int shortCut, int keepInvalid, int h
     }
 }
 
+int OVRAQuery::ShortCutWord(uint64_t position, int shortCut) const {
+    return Operand(position) == 1 && shortCut ? 1 : 0;
+}
+
 uint32_t OVRAQuery::Operand(uint64_t position) const {
     if (position >= m_program.Size()) OVRA_INTERNAL_ERROR("OVRAQuery::Evaluate: past the end of the program");
     return m_program[position];
@@ -296,12 +300,12 @@ uint64_t OVRAQuery::Apply(uint32_t code, uint64_t position, int shortCut, int he
         case OP_jmp:
             return position + 1 + Operand(position);
         case OP_queryContext: {
-            const int cut = Operand(position) == 1 && shortCut ? 1 : 0;
+            const int cut = ShortCutWord(position, shortCut);
             Push(Query(cut), 0);
             return position + 1;
         }
         case OP_queryElement: {
-            const int cut = Operand(position) == 1 && shortCut ? 1 : 0;
+            const int cut = ShortCutWord(position, shortCut);
             PushQueryDomain(PopMember());
             // The run's scope drops the member should the cell raise.
             BRNSmartPointer<OVRAResult> value = Query(cut);
@@ -310,7 +314,7 @@ uint64_t OVRAQuery::Apply(uint32_t code, uint64_t position, int shortCut, int he
             return position + 1;
         }
         case OP_querySet: {
-            const int cut = Operand(position) == 1 && shortCut ? 1 : 0;
+            const int cut = ShortCutWord(position, shortCut);
             BRNSmartPointer<OVRASet> set = PopSet();
             Push(QueryTuple(set.get(), cut), 0);
             return position + 1;

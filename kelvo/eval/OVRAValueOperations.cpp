@@ -167,10 +167,6 @@ std::optional<uint64_t> OVRAQuery::ApplyValueOperation(uint32_t code, uint64_t p
     }
 }
 
-int OVRAQuery::ShortCutWord(uint64_t position, int shortCut) const {
-    return Operand(position) == 1 && shortCut ? 1 : 0;
-}
-
 BRNSmartPointer<OVRAResult> OVRAQuery::CompareOperands(uint32_t code, const BRNSmartPointer<OVRAResult>& a,
                                                        const BRNSmartPointer<OVRAResult>& b) {
     // An overflow is its own answer, before any null rule.

@@ -10,6 +10,7 @@
 #include "core/I18NCollator.h"
 #include "formatting/OVRAFormatService.h"
 #include "foundation/OVRACommon.h"
+#include "foundation/OVRAGrowth.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAResult.h"
 #include "foundation/OVRAString.h"
@@ -93,8 +94,8 @@ OVRAStringInternal* OVRAConnection::AllocateString() {
         return buffer;
     }
     // The free list keeps room for every buffer made, so that giving one back never allocates.
-    BRN_GUARDED(m_madeStrings.reserve(m_madeStrings.size() + 1));
-    BRN_GUARDED(m_freeStrings.reserve(m_madeStrings.size() + 1));
+    OVRAReserveOneMore(m_madeStrings);
+    OVRAReserveFor(m_freeStrings, m_madeStrings.size() + 1);
     auto buffer = BRN_GUARDED(std::make_unique<OVRAStringInternal>());
     buffer->m_lending = OVRAStringInternal::LENT;
     m_madeStrings.push_back(std::move(buffer));

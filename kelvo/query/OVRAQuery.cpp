@@ -25,7 +25,6 @@
 #include "host/HXException.h"
 #include "host/HXWDispatcher.h"
 #include "host/HXWXMLUtil.h"
-#include "host/TRZLogger.h"
 #include "query/OVRAQueryEdge.h"
 #include "tuples/OVRASet.h"
 #include "util/VOSKI18Nres.h"
@@ -56,12 +55,6 @@ constexpr const char* VALIDATE_RESPONSE_DUMP = "JT_VQResponse";
 BRNIDOM_Document DocumentOf(const BRNIDOM_Node& node) {
     if (node.getNodeType() == BRNIDOM_Node::DOCUMENT_NODE) return BRNIDOM_Document(node.holder());
     return node.getOwnerDocument();
-}
-
-//! Writes `text` to the performance log when it is on.
-void LogPerformance(const char* text) {
-    BRNSmartPointer<TRZLogger> log = OVRACommon::GetPerfLogger();
-    if (log && log->isOn()) log->log(I18NString(text));
 }
 
 // Defaults of the query's configuration.
@@ -221,6 +214,8 @@ void OVRAQuery::SetCube(OVRACube* cube) {
     m_hierarchyList.clear();
     m_workingDimensions.Reset();
     m_workingHierarchies.Reset();
+    m_encoder.timeDimension = nullptr;
+    m_encoder.timeSearched = false;
 }
 
 // --- adapter hooks of reading and compiling a request ------------------------------------------
@@ -334,6 +329,9 @@ void OVRAQuery::ResetRequestState() {
     m_elementPrefix.clear();
     m_queryElements.clear();
     m_program.CutBack(1);
+    // The aggregate caches are keyed by positions of the program just cut back.
+    m_nestedAggregateCache.reset();
+    m_orderedSetCache.reset();
     m_encodingExpressions.clear();
     m_expressionsById.clear();
     m_expressions.clear();
@@ -361,9 +359,9 @@ void OVRAQuery::ResetRequestState() {
     m_cacheData.Clear();
     m_edgeOfDimension.clear();
     m_boundDimensions = 0;
-    m_referencedDimensions.clear();
     m_currencyCodeId = 0;
     m_unitOfMeasureId = 0;
+    ResetEncoderState();
 }
 
 void OVRAQuery::ProcessQuery(const I18NString& requestType, BRNIDOM_Node& request, int noExecute) {
@@ -470,12 +468,6 @@ void OVRAQuery::ChooseCube(const std::vector<OVRAQueryElement>& queryChildren) {
         QueryError(OVRAMsg::CUBE_NOT_LOADED_CODE, OVRAMsg::CubeNotLoadedMsg, "OVRAQuery::ProcessQuery()");
         m_messages.back().category = text(OVRAStr::CubeNotLoadedCategoryWord);
     }
-}
-
-void OVRAQuery::DoWalk(OVRAQueryElement& queryElement) {
-    LogPerformance("Started OVRAQuery::DoWalk");
-    PreprocessQuery(queryElement);
-    LogPerformance("Finished OVRAQuery::DoWalk");
 }
 
 // --- the query's dimensions and hierarchies ----------------------------------------------------------

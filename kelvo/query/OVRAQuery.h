@@ -22,6 +22,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/BRNMessage.h"
@@ -30,6 +31,7 @@
 #include "core/I18NNumericFormat.h"
 #include "core/I18NString.h"
 #include "foundation/OVRAString.h"
+#include "delivery/OVRACircularList.h"
 #include "dom/BRNIDOM.h"
 #include "foundation/OVRADimension.h"
 #include "foundation/OVRAElement.h"
@@ -37,10 +39,12 @@
 #include "foundation/OVRAMeasure.h"
 #include "foundation/OVRAMember.h"
 #include "host/HXWQuery.h"
+#include "query/OVRAEncoderState.h"
 #include "query/OVRAOperationTables.h"
 #include "query/OVRAProgram.h"
 #include "query/OVRAQueryCacheData.h"
 #include "query/OVRAQueryElement.h"
+#include "query/OVRAQueryOrderedSet.h"
 #include "query/OVRATimer.h"
 #include "query/OVRAWorkingList.h"
 #include "tuples/OVRAAggregateOp.h"
@@ -397,7 +401,8 @@ public:
     //! current from the last to the first.
     void FinalizeRowCounts();
     //! Removes the empty rows and columns the edges' suppression asks for, given the row
-    //! count of each edge; nothing until the suppression is in place.
+    //! count of each edge: by sub-cube suppression for the data source named so, else by
+    //! the classic zero check.
     virtual void ApplySuppression(std::vector<uint32_t>& rowCounts);
 
     // --- timers -----------------------------------------------------------------------------------------
@@ -531,6 +536,91 @@ public:
     int IsExecuted() const { return m_executed; }
 
     // --- result delivery ---------------------------------------------------------------------
+    //! The cell iterator reads the null-context flag of the dimension line.
+    friend class OVRACellIterator;
+    //! Clears the has-errors flag once a cell is evaluated; the cell's reports stay recorded.
+    void ClearHasErrors() { m_hasErrors = 0; }
+
+    // --- suppression ---
+    //! 1 while the suppression driver runs, 255 while a calculated member on an edge is asked
+    //! whether suppression evaluates it, else 0.
+    void SetSuppressionInProgress(int32_t flag) { m_suppressionInProgress = flag; }
+    int32_t IsSuppressionInProgress() const { return m_suppressionInProgress; }
+    //! The pass of the sub-cube suppression (an OVRASubCubeMode: 0 simple, 1 complex); set
+    //! only by the generic sub-cube walk and kept between calls.
+    void SetMode(uint32_t mode) { m_subCubeMode = mode; }
+    uint32_t GetMode() const { return m_subCubeMode; }
+    //! The zero-check word: the classic zero check clears it before it looks for the
+    //! calculated rows of a chunk; an adapter that sets it from the hooks called meanwhile
+    //! makes the toolkit evaluate the chunk itself. 1 when the query is made.
+    void SetZeroCheckWord(int32_t word) { m_zeroCheckWord = word; }
+    int32_t GetZeroCheckWord() const { return m_zeroCheckWord; }
+    //! The member `depth` places below the top of the evaluation context (0 the top); deeper
+    //! than the context is the internal error.
+    BRNSmartPointer<OVRAMember> GetDomainStackMember(uint32_t depth) const;
+
+    //! Checks the rows of the edges before the slicer, in rounds of windows, until each edge
+    //! has requested[i] rows checked or none left, removing the rows whose cells are all
+    //! empty as the edge's flags ask. The sub-cube suppression; the driver calls it.
+    void Suppress(const std::vector<uint32_t>& requested);
+    //! The adapter's suppression of one sub-cube: it marks the window rows that show a cell
+    //! that cannot be suppressed; non-zero ends the round's simple pass. The default is the
+    //! generic walk in the simple mode. (The elaborated name declares the class.)
+    virtual int ProviderSubCubeSuppress(std::vector<class OVRASuppressEdge*>& edges);
+    //! Sets every suppress edge to its chunk of `spec` and walks the sub-cube when one of them
+    //! has window rows without a result: through the adapter in mode 0, generically in mode 1.
+    uint32_t SuppressSubCube(uint32_t mode, uint32_t spec, const std::vector<OVRASuppressEdge*>& edges);
+    //! The generic walk of the sub-cube `edges` (its first edge outermost) in `mode`; answers 0.
+    int SuppressSubCubeGeneric(uint32_t mode, const std::vector<OVRASuppressEdge*>& edges);
+    //! The walk below `level` of the sub-cube `edges`: 1 when every window row on the path has
+    //! its result. `calc` is 1 when a calculated row is on the path, `need` when a window row
+    //! on it still lacks a result.
+    uint32_t SuppressWalk(const std::vector<OVRASuppressEdge*>& edges, uint32_t level, int calc, int need);
+    //! Appends, in increasing order of their base-4 digits, the specs that give each of
+    //! `level` + 1 edges a chunk (I, M or O, two bits each) with at least one window.
+    static void EnumerateCubeSpecs(int level, uint32_t spec, std::vector<uint32_t>& specs);
+
+    //! The adapter's own zero check of the window of parameters[0], crossed with the windows
+    //! of the other records in the context of `dimLine`: it sets, in every record with a
+    //! result, the bit of each row with a cell that is neither null (`nulls` 1) nor zero
+    //! (`zeros` 1). Called only when HasZeroCheck answers non-zero; the default is the
+    //! internal error. (The elaborated name declares the record.)
+    virtual void ZeroCheck(int zeros, int nulls, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
+                           std::vector<struct OVRAZeroCheckParameters*>& parameters);
+    //! The classic zero check of edge `edge` with the flags `type` (bit 0 nulls, bit 1 zeros),
+    //! in chunks from its mark, until the mark reaches `requested` or the edge's row count.
+    void CheckOne(uint32_t type, uint32_t edge, uint32_t requested);
+    //! The classic zero check of edges 0 and 1 together, with their flags `types[0..1]` and
+    //! the counts requested per edge.
+    void CheckTwo(const uint32_t* types, const uint32_t* requested);
+
+private:
+    //! The working record of one edge for one round of the classic zero check.
+    class ZCEdge;
+    //! The adapter's part of one chunk: calls ZeroCheck unless the heuristics leave the
+    //! chunk to the toolkit, which `complex` then says. Rows [mark, mark + b) of edge `a`
+    //! are left out of the crossing.
+    void ZeroCheckSingleSimple(ZCEdge& edge, uint32_t a, uint32_t b, int* complex);
+    //! The adapter's part of the paired chunks.
+    void ZeroCheckDoubleSimple(ZCEdge& first, ZCEdge& second);
+    //! The toolkit's part of one chunk: evaluates the rows the adapter could not decide.
+    void ZeroCheckSingleComplex(ZCEdge& edge, uint32_t a, uint32_t b, int complex);
+    //! The toolkit's part of the paired chunks: the cells where a calculated row meets the
+    //! other chunk.
+    void ZeroCheckDoubleComplex(ZCEdge& first, ZCEdge& second);
+    //! The kind of the cells below edge `e` in the current context (0 keeps the row, bit 0
+    //! null, bit 1 zero); `skipStored` non-zero takes cells without a calculated member as
+    //! the adapter's.
+    uint32_t ComplexQuerySub(ZCEdge& edge, int skipStored, uint32_t type, uint32_t e, uint32_t a, uint32_t b);
+    //! The crossing of the edges other than `edge`'s, rows [mark, mark + b) of edge `a` left
+    //! out; null when an edge has no row left.
+    BRNSmartPointer<OVRASet> BuildOtherEdgesSet(ZCEdge& edge, uint32_t a, uint32_t b);
+    //! True when a calculated member of `members` is to be evaluated by suppression.
+    bool HasSuppressCalculation(std::vector<BRNSmartPointer<OVRAMember>> members);
+
+    int32_t m_suppressionInProgress = 0;
+    uint32_t m_subCubeMode = 0;
+    int32_t m_zeroCheckWord = 1;
 
 protected:
     //! Reads and compiles the request, raising its errors together as one host exception
@@ -567,7 +657,7 @@ protected:
     //! on), in document order, so that the last occurrence of an option wins.
     void ReadOptions(const BRNIDOM_Element& requestElement);
     //! Compiles the request whose query element `queryElement` is at the bottom of the
-    //! element path; for now it logs its start and end and calls PreprocessQuery.
+    //! element path: its definitions, dimension line and edges, then the slicer edge.
     void DoWalk(OVRAQueryElement& queryElement);
     //! Ends the buffering of errors at the normal end of reading a request.
     void EndBufferError() { m_bufferErrors = 0; }
@@ -610,14 +700,174 @@ protected:
     //! Encodes a piecewise expression; answers the value kind.
     uint32_t EncodePiecewise(OVRAQueryElement& element, uint32_t mask, uint32_t& status, OVRAQueryDimFlag& flags,
                              uint32_t cellQueryFlag);
+    //! Encodes one piece: its condition, a jump past its value, the value and a jump whose
+    //! length word the caller patches; `heldOperand` is the first operand the case-like
+    //! conditions must share (null until the first piece).
+    void EncodePiece(OVRAQueryElement& piece, int caseFlag, BRNIDOM_Node& heldOperand, uint32_t mask,
+                     uint32_t& status, OVRAQueryDimFlag& flags, uint32_t cellQueryFlag);
+    //! Encodes the fallback value of a piecewise expression.
+    void EncodeOtherwise(OVRAQueryElement& otherwise, uint32_t mask, uint32_t& status, OVRAQueryDimFlag& flags,
+                         uint32_t cellQueryFlag);
+    //! The result of a constant element; the error result after a reported error, never null.
+    BRNSmartPointer<OVRAResult> CN(OVRAQueryElement element);
+    //! A constant read as an integer at compile time: doubles truncated toward zero, 0 for
+    //! any other value or an error.
+    int32_t GetCNInteger(OVRAQueryElement element);
+    //! The inaccessible-member behaviour (0 to 3) a member reference asks for; answers 1.
+    int GetInaccessibleBehaviourFromCI(const BRNIDOM_Element& element, int& behaviour);
+
+    //! Emits the current member of the cube's time dimension; reported without one.
+    void CurrentTimeMember();
+    //! Emits the reference to the named set `name`: the request's first of that name, else
+    //! the cube's; an unknown name is reported and makes `kind` 0.
+    void EncodeNamedSet(const I18NString& name, uint32_t& kind);
+    //! 1 when the hierarchy of `element` (a hierarchy, level or member) is the first one
+    //! used for its dimension, which it becomes when there was none; else 0.
+    int HierarchyEncoded(const BRNSmartPointer<OVRAElement>& element);
+    //! Notes that an expression named the default member of `dimension` (null: nothing).
+    void AddReferencedDimension(const BRNSmartPointer<OVRADimension>& dimension);
+    //! 1 when an expression named the default member of `dimension`.
+    int IsDimensionReferenced(const BRNSmartPointer<OVRADimension>& dimension) const;
+    //! 1 when two request expressions are alike: same names, constants and cube items of one
+    //! kind and text, children alike pairwise in order.
+    int IsSameExpression(const BRNIDOM_Node& a, const BRNIDOM_Node& b);
+
+    //! A flag map lent from the query's pool for one scope, reset; once the pool has grown
+    //! to the nesting of an expression, lending allocates nothing.
+    class ScratchFlags {
+    public:
+        explicit ScratchFlags(OVRAQuery& query);
+        ~ScratchFlags() { --m_query.m_encoder.flagPoolUsed; }
+        ScratchFlags(const ScratchFlags&) = delete;
+        ScratchFlags& operator=(const ScratchFlags&) = delete;
+        OVRAQueryDimFlag& operator*() const { return *m_flags; }
+        OVRAQueryDimFlag* operator->() const { return m_flags; }
+
+    private:
+        OVRAQuery& m_query;
+        OVRAQueryDimFlag* m_flags;
+    };
+
+    //! The non-arithmetic mark of the calculated member being compiled.
+    uint32_t GetNonArithmeticMark() const { return m_encoder.nonArithmeticMark; }
+    //! Sets or clears the non-arithmetic mark.
+    void SetNonArithmeticMark(uint32_t mark) { m_encoder.nonArithmeticMark = mark; }
+    //! Starts collecting the currency and unit of the measures an expression names.
+    void StartMeasureCollection();
+    //! Non-zero while measures of one currency, respectively one unit, have been met.
+    uint32_t GetCurrencyCollect() const { return m_encoder.currencyCollect; }
+    uint32_t GetUnitCollect() const { return m_encoder.unitCollect; }
 
     // --- the encoder: function applications -----------------------------------------------------
     //! Encodes a function application; `operationName` receives its element name. Answers the
     //! result kind.
     uint32_t EncodeApply(OVRAQueryElement& element, I18NString& operationName, uint32_t mask, uint32_t& status,
                          OVRAQueryDimFlag& flags, uint32_t cellQueryFlag);
+    //! Encodes each element child of `element` with mask 0xDE into a fresh flag map, only so
+    //! that the errors inside them are reported; the code they leave is never run.
+    void EncodeChildrenForErrors(const OVRAQueryElement& element, uint32_t& status);
+    //! A head of `arguments` (head, or topCount of two arguments): the head of a member,
+    //! children or descendant set becomes that set operation with the head's count in place
+    //! of "all"; any other head is operation 31. `kind` receives the first argument's kind.
+    void EncodeHead(std::vector<OVRAQueryElement>& arguments, uint32_t& kind, uint32_t& status,
+                    const I18NString& operationName, OVRAQueryDimFlag& flags, OVRAQueryDimFlag& latest);
+    //! A tail of `arguments` (tail, or bottomCount of two arguments): operation 32.
+    void EncodeTail(std::vector<OVRAQueryElement>& arguments, uint32_t& kind, uint32_t& status,
+                    const I18NString& operationName, OVRAQueryDimFlag& flags, OVRAQueryDimFlag& latest);
+    //! The count of a head or tail: its second argument as a value, else the integer 1.
+    void EncodeSelectionCount(std::vector<OVRAQueryElement>& arguments, uint32_t& status, OVRAQueryDimFlag& latest);
+    //! After the 13 of defaultMember, whose argument's code began at `argumentStart`: when the
+    //! argument was exactly a dimension or hierarchy pushed by name, and not of the measures,
+    //! its dimension is noted as referenced.
+    void NoteDefaultMemberReference(uint64_t argumentStart);
+    //! One application being encoded: its arguments, flag maps and the layouts that write
+    //! its words (defined with the encoder of applications).
+    struct ApplyFrame;
+    //! Where the count of the member, children or descendant set that the last application
+    //! encoded begins (the 126 of its "all" count); 0 when the last one was something else.
+    uint64_t m_headMark = 0;
 
     // --- calculated members, named sets, default value, edges, dimension line, the walk ---------
+    //! What one walk keeps between its passes: the definitions pass 1 registered, in
+    //! request order, and the dimension line pass 2 found. Released when the walk ends.
+    struct WalkLists {
+        std::vector<BRNSmartPointer<OVRACalculatedMember>> members;  //!< registered calculated members
+        std::vector<OVRAQueryElement> memberExpressions;             //!< entry i: the expression of member i
+        std::vector<OVRAQueryElement> memberDefinitions;             //!< entry i: the definition of member i
+        std::vector<NamedSetRecord*> namedSets;                      //!< registered named sets (the query owns them)
+        std::vector<OVRAQueryElement> namedSetExpressions;           //!< entry i: the expression of named set i
+        std::vector<OVRAQueryElement> namedSetDefinitions;           //!< entry i: the definition of named set i
+        std::unordered_map<I18NString, uint32_t> namedSetNames;      //!< the first record of each name
+        OVRAQueryElement dimensionLine;                              //!< the last dimension line; no element when none
+    };
+
+    //! Registers the calculated member `definition` defines (pass 1), appending it with its
+    //! expression and definition to `lists`; a definition that fails registers nothing.
+    void CalculatedMember(const OVRAQueryElement& definition, WalkLists& lists);
+    //! Compiles the properties, then the value, of a registered calculated member, and
+    //! completes it.
+    void EncodeCalculatedMember(OVRACalculatedMember& member, OVRAQueryElement& expression,
+                                const OVRAQueryElement& definition);
+    //! Compiles one property definition of `member` and records where its code starts.
+    void CalculatedMemberProperty(OVRACalculatedMember& member, const OVRAQueryElement& property);
+    //! Registers the named sets `definition` defines (pass 1): one record per child.
+    void NamedSetDefinition(const OVRAQueryElement& definition, WalkLists& lists);
+    //! Compiles the expression of one registered named set into the program.
+    void NamedSetDefinition(NamedSetRecord& record, OVRAQueryElement& expression);
+    //! Sets the query's default value from a default-value definition.
+    void DefaultValue(const OVRAQueryElement& definition);
+    //! Compiles, runs and binds one edge and appends it, also when its set failed.
+    void Edge(const OVRAQueryElement& edge);
+    //! Enters the edge numbers of `edge`'s dimensions from `element`'s edge-number attribute
+    //! and checks that all edges or none carry one.
+    void NumberEdge(OVRAQueryEdge& edge, const BRNIDOM_Element& element);
+    //! Adds to `edge` the properties its properties element names; clears `status` for a
+    //! name that is no property.
+    void ShowEdgeProperties(OVRAQueryEdge& edge, const OVRAQueryElement& properties, uint32_t& status);
+    //! Compiles `expression`, which must give `kind` (a set or a tuple), runs it with
+    //! `keepInvalid` and cuts its code off the program again; null after an error. The
+    //! program dump names it by `label` and `name`.
+    BRNSmartPointer<OVRASet> RunExpression(OVRAQueryElement& expression, uint32_t kind, uint32_t& status,
+                                           const I18NString& label, const I18NString& name, int keepInvalid);
+    //! Compiles and runs the dimension line (`line` may hold no element) and hands its
+    //! members to the query context; answers its set, an empty one when there is none.
+    BRNSmartPointer<OVRASet> DimensionLine(const OVRAQueryElement& line);
+    //! In multi-hierarchy mode, fills the hierarchy list with the hierarchies the request's
+    //! cube items name, in order of first reference.
+    void CollectRequestHierarchies(const OVRAQueryElement& queryElement);
+    //! Sets to null every entry of `dimensions` that is a dimension of `set`.
+    void RemoveUsedDimensions(OVRASet& set, std::vector<BRNSmartPointer<OVRADimension>>& dimensions);
+    //! 0, with the measure's name, when a request with a prelude has a text measure after a
+    //! measure position in the first tuple of `set`; else 1.
+    int CheckTrailingMeasures(OVRASet& set, I18NString& measureName);
+    //! Non-zero when missing operands make expressions missing (the null-propagation mode is not 0).
+    int PropogateNullsInExpression() const { return m_nullPropagationMode != 0 ? 1 : 0; }
+    //! Non-zero when missing operands make comparisons missing (the null-propagation mode is 1).
+    int PropogateNullsInComparison() const { return m_nullPropagationMode == 1 ? 1 : 0; }
+    //! Reads a whole number of a request attribute with `format`, the query's numeric format
+    //! when null (empty is 0); a text that is no 32-bit integer is reported with -5050038
+    //! naming `operationName` and gives false.
+    bool ReadRequestInteger(const I18NString& text, const char* operationName, int32_t& value,
+                            const I18NNumericFormat* format = nullptr);
+
+    //! What the compiling of a calculated member's value is told, and may tell back: 1 while
+    //! it is compiled; an adapter that sets 2 meanwhile makes the member evaluate to the error.
+    int GetCalculatedMemberCompileFlag() const { return m_calcCompileFlag; }
+    void SetCalculatedMemberCompileFlag(int flag) { m_calcCompileFlag = flag; }
+    //! What is being compiled, for the adapter: 0 an edge, 1 a calculated member or its
+    //! property, 2 a named set, 3 the dimension line.
+    uint32_t GetEncodingContext() const { return m_encodingContext; }
+    //! 1 when the dimension line met an invalid member while invalid members count as null:
+    //! every cell is then delivered as null.
+    int GetNullContextFlag() const { return m_nullContext; }
+    //! 1 when the request's edges carry edge numbers, else 0.
+    uint32_t GetEdgeNumberMode() const { return m_edgeNumberMode; }
+
+    int32_t m_calcCompileFlag = 0;
+    uint32_t m_encodingContext = 0;
+    uint32_t m_calcSerial = 0;                   //!< the serial the next calculated member takes
+    uint32_t m_edgeNumberMode = 0;
+    int32_t m_nullContext = 0;
 
     // --- set caches and cell values -------------------------------------------------------------
     friend class OVRAQueryCacheData;
@@ -677,10 +927,11 @@ protected:
     //! Binds the dimension of index `dimensionIndex` to the edge numbered `edgeNumber`; the
     //! cell domain is regrouped by these numbers once the query is executed.
     void SetEdgeOfDimension(uint32_t dimensionIndex, uint32_t edgeNumber);
-    //! Notes that an expression named the default member of `dimension` (null: nothing).
-    void AddReferencedDimension(const BRNSmartPointer<OVRADimension>& dimension);
-    //! 1 when an expression named the default member of `dimension`.
-    int IsDimensionReferenced(const BRNSmartPointer<OVRADimension>& dimension) const;
+    //! The edge number the dimension of index `dimensionIndex` is bound to (the slicer's
+    //! dimensions at 0xFFFFFFFF), or NoEdge when the edges carry no numbers.
+    uint64_t GetEdgeOfDimension(uint32_t dimensionIndex) const;
+    //! What GetEdgeOfDimension answers for a dimension bound to no edge.
+    static constexpr uint64_t NoEdge = ~uint64_t{0};
 
 private:
     //! Rewrites the cell domain edge by edge in ascending edge number, keeping its order
@@ -692,7 +943,6 @@ private:
     std::vector<uint64_t> m_cellEdges;          //!< the edge of each cell-domain member while regrouping
     std::vector<uint8_t> m_cellDimensionMarks;  //!< per dimension index, 1 when the cell domain has it
     std::vector<BRNSmartPointer<OVRAMember>> m_domainProbe;  //!< CheckCacheDomains' tuple; keeps its room
-    std::vector<uint32_t> m_referencedDimensions;  //!< indices of dimensions whose default members are named
 
 private:
     //! Reads the request of `requestType` (the request element's name) from `request`, with
@@ -735,6 +985,9 @@ private:
     uint64_t Apply(uint32_t code, uint64_t position, int shortCut, int heuristic);
     //! The inline word at `position`; past the program is the internal error.
     uint32_t Operand(uint64_t position) const;
+    //! The short-cut word of an operation whose CellQueryFlag is at `position`: 1 when the
+    //! flag is 1 and the run's `shortCut` is set.
+    int ShortCutWord(uint64_t position, int shortCut) const;
     //! Appends `element`; with `constant` 0 its constant-expression record is null.
     void Push(BRNSmartPointer<OVRAElement> element, int constant);
     //! Removes and answers the top element; none above the run's base is the internal error.
@@ -792,11 +1045,42 @@ private:
     void ApplyItem();
 
     // --- aggregation, count and rank operations and their caches --------------------------------
+    // Operations 66 to 75 and 135. The nested-aggregate and ordered-set caches are made at
+    // their first use with the capacity "MaxAggregateCache" and emptied with each request.
+    //! Aggregation of `kind` (66 to 73): pops a set, pushes the set algebra's aggregate of the
+    //! inline fragment.
+    uint64_t ApplyAggregation(aggregateOp_e kind, uint64_t position, int shortCut);
+    //! Count (74): the row count of the popped set, or the count of its tuples or numeric values.
+    uint64_t ApplyCount(uint64_t position, int shortCut);
+    //! Rank (75): pops a set and a tuple, pushes the rank of the tuple, by its ordering
+    //! expression when the instruction has one.
+    uint64_t ApplyRank(uint64_t position);
+    //! Nested aggregation (135): pushes the set of the inline set expression, over the
+    //! aggregate member's set when the context holds one.
+    uint64_t ApplyQueryAggregate(uint64_t position);
+    //! A copy of the nested-aggregate set of `set` for the set expression at `position`,
+    //! from the cache when an equal context asked before.
+    BRNSmartPointer<OVRASet> GetNestedAggregateSet(BRNSmartPointer<OVRASet> set, uint64_t position);
+    //! The rank of `tuple`'s one tuple in `set` ordered by the expression at `position`, for
+    //! the rank instruction at `instruction`; the order comes from the cache when an equal
+    //! context ranked in an equal set before.
+    int GetRankInOrderedSet(BRNSmartPointer<OVRASet> set, uint64_t instruction, uint64_t position,
+                            const BRNSmartPointer<OVRASet>& tuple);
+    //! 1 when `entry` is the entry of `set` at `keyPosition` for the context `members` of
+    //! hash `hash`: the entry's members may go on past `members`, never stop short of them.
+    int MatchAggregateCacheKey(NestedAggregateCacheEntry* entry, BRNSmartPointer<OVRASet> set, uint64_t keyPosition,
+                               int hash, const std::vector<BRNSmartPointer<OVRAMember>>& members);
+    int MatchAggregateCacheKey(OVRAQueryOrderedSet* entry, BRNSmartPointer<OVRASet> set, uint64_t keyPosition,
+                               int hash, const std::vector<BRNSmartPointer<OVRAMember>>& members);
+    //! The nested-aggregate cache, made on first use.
+    OVRACircularList<NestedAggregateCacheEntry>& NestedAggregateCache();
+    //! The ordered-set cache, made on first use.
+    OVRACircularList<OVRAQueryOrderedSet>& OrderedSetCache();
+
+    std::unique_ptr<OVRACircularList<NestedAggregateCacheEntry>> m_nestedAggregateCache;
+    std::unique_ptr<OVRACircularList<OVRAQueryOrderedSet>> m_orderedSetCache;
 
     // --- value operations -----------------------------------------------------------------------
-    //! The short-cut word of an operation whose CellQueryFlag is at `position`: 1 when the
-    //! flag is 1 and the run's `shortCut` is set.
-    int ShortCutWord(uint64_t position, int shortCut) const;
     //! Pops the top element through its typed view `view`; another element type is that
     //! view's internal error.
     template <typename T>
@@ -859,6 +1143,23 @@ private:
     std::unordered_map<uint64_t, std::unique_ptr<OVRAQueryDimFlag>> m_expressionEntries;
     std::vector<OVRAMember*> m_keyScratch;  //!< per unit, the member a key takes; empty between keys
     int32_t m_executed = 0;
+
+    // --- the encoder ------------------------------------------------------------------------
+    //! Forgets what the encoder kept of the last request (the time dimension stays).
+    void ResetEncoderState();
+    //! A mark of the reports recorded so far: it changes whenever one more is recorded.
+    std::pair<size_t, uint32_t> ReportMark() const;
+    //! True when an error (not a warning) was recorded after `mark` was taken.
+    bool ErrorRecordedSince(const std::pair<size_t, uint32_t>& mark) const;
+    //! The encoding of an element that is no expression element: reported, and its
+    //! children encoded for their own errors, unless it names an operation after an error.
+    void EncodeUnexpected(OVRAQueryElement& element, const I18NString& name, uint32_t& status);
+    //! Encodes the measure member `member` of the measures dimension: currency, unit and
+    //! the calculated member's mark.
+    void CollectMeasure(OVRAMember& member);
+    //! Appends `member` to the explicit-member list unless that object is there.
+    void NoteExplicitMember(const BRNSmartPointer<OVRAMember>& member);
+    OVRAEncoderState m_encoder;
 
     // --- context, calculated members, edges ----------------------------------------------------
     std::vector<BRNSmartPointer<OVRAMember>> m_dimLine;

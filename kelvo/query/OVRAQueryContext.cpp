@@ -263,8 +263,6 @@ void OVRAQuery::FinalizeRowCounts() {
     m_rowCountsDone = 1;
 }
 
-void OVRAQuery::ApplySuppression(std::vector<uint32_t>&) {}
-
 void OVRAQuery::PrintQuery() const {
     char text[OVRA_MEMBER_DUMP_SIZE];
     for (const BRNSmartPointer<OVRAMember>& member : m_cellDomain) std::printf(" %s", member->Dump(text));

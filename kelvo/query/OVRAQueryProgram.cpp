@@ -7,6 +7,7 @@
 #include "eval/OVRAConstantExpression.h"
 #include "formatting/OVRAFormatLogText.h"
 #include "foundation/OVRAConnection.h"
+#include "foundation/OVRAGrowth.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAResult.h"
 #include "query/OVRAOperationTables.h"
@@ -23,7 +24,7 @@ OVRANumericResult* OVRAQuery::NewIntegerResult(uint32_t value) {
 
 OVRAConstantExpression* OVRAQuery::NewConstantExpression(uint32_t id) {
     auto expression = BRN_GUARDED(std::make_unique<OVRAConstantExpression>(this, id));
-    BRN_GUARDED(m_encodingExpressions.reserve(m_encodingExpressions.size() + 1));
+    OVRAReserveOneMore(m_encodingExpressions);
     OVRAConstantExpression* made = expression.release();
     AddExpression(made);
     m_encodingExpressions.push_back(made);
@@ -32,7 +33,7 @@ OVRAConstantExpression* OVRAQuery::NewConstantExpression(uint32_t id) {
 
 void OVRAQuery::AddExpression(OVRAConstantExpression* expression) {
     std::unique_ptr<OVRAConstantExpression> owned(expression);
-    BRN_GUARDED(m_expressions.reserve(m_expressions.size() + 1));
+    OVRAReserveOneMore(m_expressions);
     // The first expression of an id answers its lookups, as a walk of the list would find it.
     BRN_GUARDED(m_expressionsById.emplace(expression->GetID(), expression));
     m_expressions.push_back(std::move(owned));

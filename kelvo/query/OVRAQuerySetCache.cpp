@@ -176,19 +176,3 @@ int OVRAQuery::ExpressionCacheHeuristicOff() {
     m_heuristics.pop_back();
     return 1;
 }
-
-// --- dimensions the request names the default member of ------------------------------------------------
-
-void OVRAQuery::AddReferencedDimension(const BRNSmartPointer<OVRADimension>& dimension) {
-    if (!dimension || IsDimensionReferenced(dimension)) return;
-    BRN_GUARDED(m_referencedDimensions.push_back(dimension->GetIndex()));
-}
-
-int OVRAQuery::IsDimensionReferenced(const BRNSmartPointer<OVRADimension>& dimension) const {
-    if (!dimension) return 0;
-    // At most one entry per dimension of the cube, so the scan stays short.
-    return std::find(m_referencedDimensions.begin(), m_referencedDimensions.end(), dimension->GetIndex()) !=
-                   m_referencedDimensions.end()
-               ? 1
-               : 0;
-}

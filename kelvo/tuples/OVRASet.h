@@ -40,6 +40,7 @@
 class OVRAConnection;
 class OVRAQuery;
 class OVRAQueryOrderedSet;
+class OVRATupleIndex;
 
 //! How a top or bottom selection counts the tuples it keeps.
 enum topBottomOp_e : int32_t {
@@ -139,6 +140,9 @@ public:
     //! Takes `other`'s list (shared; tuple mark, hash and caches cleared); an empty `other`
     //! empties this set.
     void DeepCopy(const BRNSmartPointer<OVRASet>& other);
+    //! `DeepCopy` that keeps `other`'s tuple mark: the copy stands for the same value, as a
+    //! cached value must when it is handed out again.
+    void CopyValue(const BRNSmartPointer<OVRASet>& other);
 
     // --- algebra (OVRASetAlgebra.cpp) -----------------------------------------------------------
     //! The tuples of `sets` in order after checking each against the first; repeats
@@ -191,6 +195,9 @@ public:
     //! The rank by the fragment's value (descending, equal values sharing the best rank) of
     //! `other`'s one tuple; the sorted index is left in `entry`.
     uint32_t NormalRankSet(const BRNSmartPointer<OVRASet>& other, uint64_t expression, OVRAQueryOrderedSet* entry);
+    //! The rank of `other`'s one tuple by `order`, an order NormalRankSet sorted for this
+    //! set, with the argument checked and reported as NormalRankSet does; 0 when empty.
+    uint32_t RankInOrder(const BRNSmartPointer<OVRASet>& other, OVRATupleIndex& order);
 
     // --- aggregation (OVRASetAggregate.cpp) --------------------------------------------------------
     //! The aggregate of the fragment at `expression` over the set, the measure (for kind 0)

@@ -10,6 +10,7 @@
 
 #include "core/BRNThrowable.h"
 #include "foundation/OVRAConnection.h"
+#include "foundation/OVRAGrowth.h"
 #include "foundation/OVRAHierarchy.h"
 #include "foundation/OVRAInternalError.h"
 #include "query/OVRAQuery.h"
@@ -25,7 +26,7 @@ void* OVRASetElem::operator new(size_t, OVRAConnection* connection) {
     OVRASetElemPool& pool = connection->GetSetElemPool();
     if (!pool.m_free) {
         // Room in the block list first, so that a failed allocation leaves the pool as it was.
-        BRN_GUARDED(pool.m_blocks.reserve(pool.m_blocks.size() + 1));
+        OVRAReserveOneMore(pool.m_blocks);
         void* storage = BRN_GUARDED(::operator new(sizeof(OVRASetElem) * BLOCK_SIZE));
         auto* block = static_cast<OVRASetElem*>(storage);
         pool.m_blocks.push_back(block);

@@ -145,7 +145,12 @@ uint32_t OVRASet::NormalRankSet(const BRNSmartPointer<OVRASet>& other, uint64_t 
         index->ValueOrder(m_query, 0, expression, nullptr);
     }
     if (entry) entry->SetIndex(index);
+    return RankInOrder(other, *index);
+}
+
+uint32_t OVRASet::RankInOrder(const BRNSmartPointer<OVRASet>& other, OVRATupleIndex& order) {
+    if (IsEmptySet()) return 0;
     std::vector<BRNSmartPointer<OVRAMember>> tuple;
     if (!RankArgument(other, "OVRASet::NormalRankSet", tuple)) return 0;
-    return static_cast<uint32_t>(index->NormalRank(tuple.data()));
+    return static_cast<uint32_t>(order.NormalRank(tuple.data()));
 }

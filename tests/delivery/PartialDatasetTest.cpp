@@ -16,6 +16,7 @@
 #include "foundation/OVRACalculatedMember.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRAMessages.h"
+#include "host/IVKIterators.h"
 #include "host/IVKPartialDataset.h"
 #include "support/RaisedError.h"
 
@@ -409,8 +410,8 @@ TEST_F(PartialDataset, EachHostCallWorksOnItsOwnQuery) {
         {"rows", &Query(), [&] { firstInfo->GetEdgeInfo(0)->GetRowsetInfo(0)->GetNumRows(); }},
         {"other rowset id", &other, [&] { EXPECT_EQ(otherInfo->GetEdgeInfo(0)->GetRowsetInfo(0)->GetRowsetId(), 0); }},
         {"edge iterator", &Query(), [&] { firstWindow->GetEdgeIterator(5); }},
-        {"other cell iterator", &other, [&] { otherWindow->GetCellIterator(); }},
-        {"edge iterator by name", &Query(), [&] { firstWindow->GetEdgeIterator(I18NString("Rows")); }},
+        {"other cell iterator", &other, [&] { delete otherWindow->GetCellIterator(); }},
+        {"edge iterator by name", &Query(), [&] { delete firstWindow->GetEdgeIterator(I18NString("Rows")); }},
         {"other pause", &other, [&] { EXPECT_EQ(otherWindow->Pause(), 0); }},
         {"is empty", &Query(), [&] { EXPECT_EQ(firstWindow->IsEmpty(), 0); }},
         {"other detail queries", &other, [&] { otherMaster.GetDetailQueries(); }},

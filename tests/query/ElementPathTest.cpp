@@ -112,7 +112,7 @@ TEST_F(ElementPath, APrefixOtherThanTheQueryElementsIsReportedAndTheNameKept) {
     requesttest::RequestQuery reader(&memory);
     BRNIDOM_Document request = ParseDocument(
         "<" + word(OVRAStr::ValidateRequestElement) + " xmlns:q=\"urn:q\" xmlns:r=\"urn:r\"><q:" +
-        word(OVRAStr::QueryElement) + ">" + requesttest::element(OVRAStr::EdgeElement) + requesttest::salesCube() +
+        word(OVRAStr::QueryElement) + ">" + requesttest::unitsEdge() + requesttest::salesCube() +
         "</q:" + word(OVRAStr::QueryElement) + "><Plain/><q:Same/><r:Other/></" +
         word(OVRAStr::ValidateRequestElement) + ">");
     BRNIDOM_Element root = request.getDocumentElement();

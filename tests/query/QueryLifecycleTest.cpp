@@ -73,7 +73,7 @@ TEST_F(Lifecycle, EachRequestStartsFromACleanState) {
     EXPECT_EQ(query.GetTextNullOrder(), 0u) << "options of the last request are gone";
     EXPECT_EQ(query.GetPreludeFlag(), 0);
     EXPECT_EQ(query.GetProgram().Size(), 1u) << "back to word 0";
-    EXPECT_EQ(query.GetQueryElement(0), nullptr);
+    EXPECT_EQ(query.GetQueryElement(1), nullptr) << "only the edge's member of this request";
     EXPECT_EQ(query.FindExpression(7), nullptr) << "constant expressions of the last request are gone";
     EXPECT_TRUE(query.GetUserLocale().empty());
     I18NLocale runLocale;

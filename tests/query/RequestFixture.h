@@ -12,6 +12,7 @@
 
 #include "dom/BRNIDOM.h"
 #include "foundation/OVRAAliasTable.h"
+#include "foundation/OVRACommon.h"
 #include "foundation/OVRAConnection.h"
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAStringIds.h"
@@ -73,8 +74,17 @@ struct CubeLookup {
     bool operator==(const CubeLookup&) const = default;
 };
 
+//! The toolkit started for as long as it lives: the walk binds edges to the built-in
+//! default properties.
+struct StartedToolkit {
+    StartedToolkit() { OVRACommon::Initialize(); }
+    ~StartedToolkit() { OVRACommon::Terminate(); }
+    StartedToolkit(const StartedToolkit&) = delete;
+    StartedToolkit& operator=(const StartedToolkit&) = delete;
+};
+
 //! A connection of the test provider whose only cube is the recording cube "Sales".
-class RequestConnection : public MemConnection {
+class RequestConnection : private StartedToolkit, public MemConnection {
 public:
     RequestConnection() : MemConnection(querytest::PROVIDER) {
         OVRACube* home = AddCube("Catalog", "Schema", "Home");
@@ -138,9 +148,16 @@ inline std::string element(uint32_t id, const std::string& content = "") {
     return "<" + word(id) + ">" + content + "</" + word(id) + ">";
 }
 
+//! An edge of the set of the measure "Units".
+inline std::string unitsEdge() {
+    return element(OVRAStr::EdgeElement,
+                   element(OVRAStr::ApplyElement,
+                           element(OVRAStr::SetOpElement) + cubeItem(OVRAStr::MemberKindWord, "[Measures].[Measures].[Units]")));
+}
+
 //! A query element over "Sales" with one edge first.
 inline std::string salesQuery(uint32_t queryId = OVRAStr::QueryElement, const std::string& more = "") {
-    return element(queryId, element(OVRAStr::EdgeElement) + salesCube() + more);
+    return element(queryId, unitsEdge() + salesCube() + more);
 }
 
 //! A request document whose root is the request element `typeId` holding `content`.

@@ -130,7 +130,7 @@ TEST_F(Request, ValidationAnswersADatasetOnlyForACleanRequestThatIsToBeExecuted)
 TEST_F(Request, AFaultyRequestLeavesItsRecordAndSkipsWhatFollows) {
     const std::string validate = word(OVRAStr::ValidateRequestElement);
     const std::string prelude = element(OVRAStr::QueryPreludeElement);
-    const std::string edges = element(OVRAStr::EdgeElement) + element(OVRAStr::EdgeElement);
+    const std::string edges = unitsEdge() + unitsEdge();
     struct Case {
         const char* name;
         std::string content;
@@ -197,7 +197,7 @@ TEST_F(Request, TheAliasTableOptionHandsTheWholeRequestToTheAliasTableEachTime) 
 
 TEST_F(Request, ALimitedQueryCountsTheRequestsEdgesNotTheSlicer) {
     BRNIDOM_Document document =
-        request(OVRAStr::ValidateRequestElement, salesQuery(OVRAStr::LimitedQueryElement, element(OVRAStr::EdgeElement)));
+        request(OVRAStr::ValidateRequestElement, salesQuery(OVRAStr::LimitedQueryElement, unitsEdge()));
     EXPECT_NE(Validate(document), nullptr);
     EXPECT_TRUE(query.GetMessageRecords().empty());
 }
@@ -206,7 +206,7 @@ TEST_F(Request, CancelAnUnknownCubeAndAMissingRequestElementAreRaisedAtOnce) {
     BRNIDOM_Document clean = request(OVRAStr::ExecuteRequestElement, salesQuery());
     BRNIDOM_Document unknownCube =
         request(OVRAStr::ExecuteRequestElement,
-                element(OVRAStr::QueryElement, element(OVRAStr::EdgeElement) + cubeItem(OVRAStr::CubeItemKind, "[Stock]")));
+                element(OVRAStr::QueryElement, unitsEdge() + cubeItem(OVRAStr::CubeItemKind, "[Stock]")));
     BRNIDOM_Document misnamed = request(OVRAStr::ValidateRequestElement, salesQuery());
 
     const Raised unknown = RaisedBy([&] { Execute(query, unknownCube); });
@@ -258,7 +258,7 @@ TEST_F(Request, TheCubeParameterGivesFindCubeItsLastBracketedPart) {
         for (const std::string& text : c.cubeTexts) parameters += cubeItem(OVRAStr::CubeItemKind, text);
         BRNIDOM_Document document = request(
             OVRAStr::ExecuteRequestElement,
-            element(OVRAStr::QueryElement, element(OVRAStr::EdgeElement) + cubeItem(OVRAStr::SchemaItemKind, "S") +
+            element(OVRAStr::QueryElement, unitsEdge() + cubeItem(OVRAStr::SchemaItemKind, "S") +
                                                parameters + cubeItem(OVRAStr::CatalogItemKind, "C")));
         RaisedBy([&] { Execute(query, document); });
         EXPECT_EQ(connection.lookups, (std::vector<CubeLookup>{{"C", "S", c.received}}));
@@ -292,7 +292,7 @@ TEST_F(Request, APreludeComesBeforeTheQueryElementAndIsSeenByValidationToo) {
 TEST_F(Request, TheQueryElementsPrefixAndLanguageAreKept) {
     BRNIDOM_Document document = ParseDocument(
         "<" + word(OVRAStr::ExecuteRequestElement) + " xmlns:q=\"urn:q\"><q:" + word(OVRAStr::QueryElement) +
-        " xml:lang=\"de\">" + element(OVRAStr::EdgeElement) + salesCube() + "</q:" + word(OVRAStr::QueryElement) +
+        " xml:lang=\"de\">" + unitsEdge() + salesCube() + "</q:" + word(OVRAStr::QueryElement) +
         "></" + word(OVRAStr::ExecuteRequestElement) + ">");
     auto dataset = Execute(query, document);
     EXPECT_EQ(query.GetElementPrefix(), "q");
@@ -329,7 +329,9 @@ TEST_F(Request, ErrorsAreRaisedTogetherWithTheFirstRecordsCodeAndADetachedErrorD
 
 TEST_F(Request, WarningsAloneGiveADatasetAndAFirstWarningGivesTheExceptionItsCode) {
     connection.cube->warnWhileLoading = 1;
-    BRNIDOM_Document clean = request(OVRAStr::ExecuteRequestElement, salesQuery());
+    // No edge: the walk drops the warnings recorded before it evaluates an edge's set.
+    const std::string noEdge = element(OVRAStr::QueryElement, element(OVRAStr::IgnoredElement) + salesCube());
+    BRNIDOM_Document clean = request(OVRAStr::ExecuteRequestElement, noEdge);
     auto dataset = Execute(query, clean);
     EXPECT_NE(dataset, nullptr);
     ASSERT_EQ(query.GetMessageRecords().size(), 1u);
@@ -338,7 +340,7 @@ TEST_F(Request, WarningsAloneGiveADatasetAndAFirstWarningGivesTheExceptionItsCod
 
     connection.cube->SetLoaded(0);
     BRNIDOM_Document faulty =
-        request(OVRAStr::ExecuteRequestElement, salesQuery() + option(OVRAStr::ComparisonOption, "Sideways"));
+        request(OVRAStr::ExecuteRequestElement, noEdge + option(OVRAStr::ComparisonOption, "Sideways"));
     auto e = RaisedException<HXException>([&] { Execute(query, faulty); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->getErrorCode(), OVRAMsg::NO_NEXT_MEMBER_CODE) << "the code of the first record, a warning";
