@@ -26,6 +26,7 @@
 #include "memory/MemQuery.h"
 #include "query/OVRAQueryEdge.h"
 #include "support/ConnectedModel.h"
+#include "support/ProgramBuilder.h"
 #include "tuples/OVRAFlags.h"
 #include "tuples/OVRASet.h"
 #include "tuples/OVRATupleRef.h"
@@ -71,10 +72,11 @@ class ProbeQuery : public MemQuery {
 public:
     using MemQuery::MemQuery;
 
-    ResultPtr ProviderQuery(std::vector<MemberPtr>& cellDomain) override {
+    //! Counts every cell evaluated, stored or calculated, keyed by the names of the context.
+    ResultPtr Query(int shortCut) override {
         ++cellCalls;
         std::string key;
-        for (const MemberPtr& member : cellDomain) {
+        for (const MemberPtr& member : GetDomainStack()) {
             I18NString name;
             member->GetName(name);
             key += name.toUtf8() + "/";
@@ -83,7 +85,7 @@ public:
         inProgressSeen = IsSuppressionInProgress();
         inEffectSeen = GetZeroCheckSuppressFlags();
         if (failAtCall != 0 && cellCalls == failAtCall) OVRA_INTERNAL_ERROR("ProbeQuery::ProviderQuery");
-        return MemQuery::ProviderQuery(cellDomain);
+        return MemQuery::Query(shortCut);
     }
     int ProviderSubCubeSuppress(std::vector<OVRASuppressEdge*>& edges) override {
         std::string spec;
@@ -186,7 +188,8 @@ public:
     MemberPtr Calculated(const char* name, int tag = 0, OVRAHierarchy* hierarchy = nullptr) {
         BRNSmartPointer<TaggedMember> member = new TaggedMember(
             query.get(), name, ++serial, BRNSmartPointer<OVRAElement>(hierarchy ? hierarchy : row[0]->Hierarchy().get()), tag);
-        member->FinalizeConstruction(0, 0, 1);
+        // Its value is null: a program that pushes the null state.
+        member->FinalizeConstruction(0, 0, AddCode(*query, {OP_state, RESULT_NULL, OP_return}));
         return member.get();
     }
     //! The names of edge `e`'s rows, blank-separated.
