@@ -16,6 +16,7 @@
 #include "foundation/OVRACalculatedMember.h"
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAStringIds.h"
+#include "support/ProgramBuilder.h"
 #include "support/RaisedError.h"
 #include "util/VOSKI18Nres.h"
 
@@ -258,7 +259,7 @@ TEST_F(CellIterator, LookAheadSkipsTheRowsUnderANullStoredCell) {
     struct Row {
         const char* name;
         bool calculatedRow;  //!< a calculated member of citrus after lemon
-        int evaluated;
+        int evaluated;  //!< cells the adapter reads
         uint64_t skipped;
         std::vector<std::string> values;
     };
@@ -266,8 +267,9 @@ TEST_F(CellIterator, LookAheadSkipsTheRowsUnderANullStoredCell) {
     // so the cells of lemon and lime on D1 are null without being read.
     const Row rows[] = {
         {"the children of a null row are skipped", false, 8, 2, {"null", "1", "null", "2", "null", "3", "4", "5", "6", "7"}},
-        // The adapter does not count it among citrus's descendants: it is read, and ends the run.
-        {"a calculated row is read and ends the run", true, 11, 1,
+        // The adapter does not count it among citrus's descendants: it is read (by its own
+        // program, not the adapter), and ends the run.
+        {"a calculated row is read and ends the run", true, 9, 1,
          {"null", "1", "null", "2", "null", "null", "null", "3", "4", "5", "6", "7"}},
     };
     for (const Row& row : rows) {
@@ -277,7 +279,7 @@ TEST_F(CellIterator, LookAheadSkipsTheRowsUnderANullStoredCell) {
         BRNSmartPointer<OVRACalculatedMember> extra;
         if (row.calculatedRow) {
             extra = new OVRACalculatedMember(&Query(), "Extra", 0, 1, BRNSmartPointer<OVRAElement>(citrus));
-            extra->FinalizeConstruction(0, 0, 1);
+            extra->FinalizeConstruction(0, 0, AddCode(Query(), {OP_state, RESULT_NULL, OP_return}));  // a null value
             down.insert(down.begin() + 2, extra->MemberPtr());
         }
         AddEdge(Cross({Days(2)}), "Columns");
