@@ -32,6 +32,13 @@ BRNSmartPointer<OVRAResult> MemQuery::ProviderQuery(std::vector<BRNSmartPointer<
     return cube->CellValue(cellDomain);
 }
 
+namespace {
+//! An announced block is computed in one pass over the facts once it has at least one cell
+//! per this many facts; a smaller one costs less answered cell by cell, each cell walking
+//! the facts of its rarest member.
+constexpr uint64_t kFactsPerBlockCell = 1024;
+}  // namespace
+
 int MemQuery::HasCache() {
     auto* cube = dynamic_cast<MemCube*>(GetCube() ? GetCube() : Connection()->GetDefaultCube());
     return cube && cube->Facts() ? 1 : 0;
@@ -85,6 +92,12 @@ void MemQuery::SetCache(uint32_t depth, std::vector<BRNSmartPointer<OVRASet>>& s
         if (dimensions[index]->IsMeasure()) measureDimension = static_cast<unsigned>(index);
         if (!covered[index] && !single(dimensions[index]->DefaultMember())) return;
     }
+    // A block costs one pass over all the facts; a small one (the suppression's checks
+    // announce blocks down to single cells) is cheaper answered cell by cell.
+    const uint64_t worthwhile = facts->Size() / kFactsPerBlockCell;
+    uint64_t cells = 1;
+    for (const MemBlockPart& part : parts) cells = std::min<uint64_t>(cells * part.tuples.size(), worthwhile + 1);
+    if (cells < worthwhile) return;
     auto block = std::make_unique<MemBlock>(parts, measureDimension);
     facts->Compute(*block);
     m_block = std::move(block);
