@@ -3,12 +3,16 @@
 // and queries over it by dimensions or by hierarchies.
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
 #include <string>
 
 #include "dom/BRNIDOM.h"
+#include "host/HXWConfiguration.h"
+#include "host/HXWDispatcher.h"
 #include "foundation/OVRACommon.h"
 #include "foundation/OVRAStringIds.h"
+#include "host/HXWConfiguration.h"
+#include "host/HXWDispatcher.h"
 #include "memory/MemBuilder.h"
 #include "memory/MemConnection.h"
 #include "memory/MemCube.h"
@@ -21,11 +25,15 @@
 
 namespace bench {
 
-//! The name `prefix` followed by the number `n`, for members made by the thousand.
-inline I18NString Named(const char* prefix, int n) {
-    char name[24];
-    std::snprintf(name, sizeof name, "%s%d", prefix, n);
-    return I18NString(name);
+//! The host's configuration of the in-memory data source (or of the data source `provider`
+//! of in-memory connections), with member and tuple lists of up to `limit` entries.
+inline void ConfigureMemberListLimit(uint32_t limit, const std::string& provider = MemConnection::PROVIDER) {
+    const auto key = [](uint32_t id) { return VOSKI18Nres::getString(id).toUtf8(); };
+    const std::string xml = "<Configuration><ProviderDetails name=\"" + provider + "\"><" +
+                            key(OVRAStr::ParameterElement) + " " + key(OVRAStr::ParameterNameAttr) + "=\"" +
+                            key(OVRAStr::MemberListLimitKey) + "\" " + key(OVRAStr::ValueAttr) + "=\"" +
+                            std::to_string(limit) + "\"/></ProviderDetails></Configuration>";
+    HXWDispatcher::SetConfiguration(HXWConfiguration::CreateFromMemory(xml.data(), xml.size(), nullptr));
 }
 
 //! A query that compares sets by hierarchies.
@@ -57,5 +65,12 @@ struct MemoryModel {
     MemCube* cube = connection.AddCube("Catalog", "Schema", "Sales");
     MemBuilder build{cube};
 };
+
+//! `prefix` followed by the number `n` (appended, which keeps g++ 12's overlap warning quiet).
+inline std::string Name(const char* prefix, uint32_t n) {
+    std::string name = prefix;
+    name += std::to_string(n);
+    return name;
+}
 
 }  // namespace bench

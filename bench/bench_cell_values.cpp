@@ -21,6 +21,9 @@
 
 namespace {
 
+//! The name of the member numbered `n` of its level.
+I18NString Numbered(int n) { return I18NString(std::to_string(n).c_str()); }
+
 constexpr int kSide = 1000;
 
 //! A grid of rows by columns with measures A and B stored in every cell, and a query.
@@ -39,8 +42,8 @@ struct Grid {
         MemLevel* rowLevel = model.build.AddLevel(rows, "R");
         MemLevel* columnLevel = model.build.AddLevel(columns, "C");
         for (int i = 0; i < kSide; ++i) {
-            rowMembers.push_back(model.build.AddMember(rowLevel, bench::Named("r", i)));
-            columnMembers.push_back(model.build.AddMember(columnLevel, bench::Named("c", i)));
+            rowMembers.push_back(model.build.AddMember(rowLevel, Numbered(i)));
+            columnMembers.push_back(model.build.AddMember(columnLevel, Numbered(i)));
         }
         for (int i = 0; i < kSide; ++i)
             for (int j = 0; j < kSide; ++j) {

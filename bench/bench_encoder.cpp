@@ -1,13 +1,19 @@
-// Compiling function applications over the in-memory adapter, each against a hand-written
-// loop that appends the same words through the query's own AddCode and AddQueryElement:
+// Compiling expressions over the in-memory adapter. Function applications, each against a
+// hand-written loop that appends the same words through the query's own AddCode and
+// AddQueryElement:
 //  - set(m1 ... mn): one member reference and a one-member tuple per argument, then the union;
 //  - unionSet of n one-member sets;
 //  - set of n applications carrying ids, each a cached constant expression of its own;
 //  - parent(parent(... m ...)) nested 500 deep, below the encoder's nesting limit.
 // The first three run for n = 10^3 and 10^4, so that the complexity fit shows the time
-// linear in the number of arguments. Each run compiles into a new query (made outside the
-// timing), since a compiled program and its query elements stay with the query.
-// Counters: ratio_to_baseline, the time of a run over the hand-written loop's.
+// linear in the number of arguments. Counters: ratio_to_baseline, the time of a run over
+// the hand-written loop's.
+// References by name, as the arguments of a long member list or union are encoded: n
+// distinct member references (each looked up by the adapter, added to the explicit-member
+// list and marked in the flags) and n references to the request's n named sets, for n from
+// 10^2 to 10^4; both must cost the same per reference whatever n.
+// Each run compiles into a new query (made outside the timing), since a compiled program
+// and its query elements stay with the query.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,7 +37,9 @@ constexpr int kDepth = 500;
 class EncoderQuery : public MemQuery {
 public:
     using MemQuery::MemQuery;
+    using OVRAQuery::AddNamedSetRecord;
     using OVRAQuery::Encode;
+    using OVRAQuery::EncodeNamedSet;
 };
 
 std::string Word(uint32_t id) { return VOSKI18Nres::getString(id).toUtf8(); }
@@ -46,13 +54,20 @@ struct Model {
 
     Model() {
         model.build.AddMeasure("Units");
+        // Built by appending: GCC 12 misreads "literal" + string as overlapping copies.
+        const std::string open = std::string("<")
+                                     .append(Word(OVRAStr::CubeItemElement))
+                                     .append(" ")
+                                     .append(Word(OVRAStr::KindAttr))
+                                     .append("=\"")
+                                     .append(Word(OVRAStr::MemberKindWord))
+                                     .append("\">");
+        const std::string close = std::string("</").append(Word(OVRAStr::CubeItemElement)).append(">");
         for (int i = 0; i < kMembers; ++i) {
-            members.push_back(model.build.AddMember(item, "m" + std::to_string(i)));
+            members.push_back(model.build.AddMember(item, std::string("m").append(std::to_string(i))));
             I18NString name;
             members.back()->GetUniqueName(name);
-            references.push_back("<" + Word(OVRAStr::CubeItemElement) + " " + Word(OVRAStr::KindAttr) + "=\"" +
-                                 Word(OVRAStr::MemberKindWord) + "\">" + name.toUtf8() + "</" +
-                                 Word(OVRAStr::CubeItemElement) + ">");
+            references.push_back(std::string(open).append(name.toUtf8()).append(close));
         }
     }
 
@@ -215,5 +230,61 @@ void BM_NestedApplications(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_NestedApplications)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodeMemberReferences(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Model& model = TheModel();
+    std::string xml = "<List>";
+    for (int i = 0; i < n; ++i) xml += model.references[i];
+    xml += "</List>";
+    const BRNIDOM_Document document = Parse(xml);
+    std::vector<OVRAQueryElement> references;
+    for (BRNIDOM_Node child = document.getDocumentElement().getFirstChild(); !child.isNull();
+         child = child.getNextSibling()) {
+        OVRAQueryElement record;
+        record.element = child.toElement();
+        references.push_back(record);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto query = model.NewQuery();
+        OVRAQueryDimFlag flags(query.get());
+        state.ResumeTiming();
+        for (OVRAQueryElement& reference : references) {
+            uint32_t kind = 0;
+            uint32_t status = 1;
+            query->Encode(reference, kind, 0x1DE, status, flags, 0);
+        }
+        benchmark::DoNotOptimize(query->GetExplicitMemberCache().size());
+        state.PauseTiming();
+        query.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_EncodeMemberReferences)->RangeMultiplier(10)->Range(100, kMembers)->Complexity(benchmark::oN);
+
+void BM_EncodeNamedSetReferences(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Model& model = TheModel();
+    std::vector<I18NString> names;
+    for (int i = 0; i < n; ++i) names.push_back(I18NString("Set") + I18NString::fromInt(i));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto query = model.NewQuery();
+        for (const I18NString& name : names) query->AddNamedSetRecord(name, "Definition", 1);
+        state.ResumeTiming();
+        for (const I18NString& name : names) {
+            uint32_t kind = 6;
+            query->EncodeNamedSet(name, kind);
+        }
+        benchmark::DoNotOptimize(query->GetProgram().Size());
+        state.PauseTiming();
+        query.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_EncodeNamedSetReferences)->RangeMultiplier(10)->Range(100, kMembers)->Complexity(benchmark::oN);
 
 }  // namespace

@@ -11,36 +11,17 @@
 // into a new result that carries a known set id.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "BenchAllocations.h"
 #include "BenchConnection.h"
 #include "formatting/OVRAFormatCache.h"
 #include "formatting/OVRAFormatPropertyValue.h"
 #include "query/OVRAOperationTables.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// Every allocation of the process is counted, so that a benchmark can tell how many its
-// loop made. (GCC takes the replaced pair for a mismatch of malloc and delete.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -104,10 +85,10 @@ void BM_RoundedCellCacheHit(benchmark::State& state) {
     const BRNSmartPointer<OVRAResult> value = GeneralNumber(connection, 1234.5678);
     const BRNSmartPointer<OVRAResult> digits = GeneralNumber(connection, 2);
     value->Expression(OP_round, digits, 0);  // the formats are resolved and made once, here
-    const long long before = g_allocations.load();
+    const long long before = bench::g_allocations.load();
     for (auto _ : state) benchmark::DoNotOptimize(value->Expression(OP_round, digits, 0));
     state.counters["allocs_per_eval"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RoundedCellCacheHit)->Iterations(1000000);
 
@@ -117,14 +98,14 @@ void BM_RoundedCellBaseline(benchmark::State& state) {
     const uint32_t twoDecimals =
         connection.GetFormatCache().RoundedPropertySet(OVRAFormatCache::GENERAL_FORMAT_PROPERTY_SET_ID, 2);
     const double value = 1234.5678;
-    const long long before = g_allocations.load();
+    const long long before = bench::g_allocations.load();
     for (auto _ : state) {
         BRNSmartPointer<OVRAResult> rounded = new OVRANumericResult(&connection, std::round(value * 100) / 100);
         rounded->SetPropertySetId(twoDecimals);
         benchmark::DoNotOptimize(rounded);
     }
     state.counters["allocs_per_eval"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RoundedCellBaseline)->Iterations(1000000);
 

@@ -8,34 +8,15 @@
 // of a run over the hand-written loop's.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "BenchAllocations.h"
 #include "BenchMemoryQuery.h"
 #include "eval/OVRAConstantExpression.h"
 #include "foundation/OVRAResult.h"
 #include "query/OVRAOperationTables.h"
 #include "query/OVRAQueryDimFlag.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// Every allocation of the process is counted, so that a benchmark can tell how many its
-// loop made. (GCC takes the replaced pair for a mismatch of malloc and delete.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -79,11 +60,11 @@ void Measure(benchmark::State& state, double baseline, int instructions, Work wo
     double total = 0;
     long long allocations = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load();
+        const long long before = bench::g_allocations.load();
         const auto start = std::chrono::steady_clock::now();
         work();
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        allocations += g_allocations.load() - before;
+        allocations += bench::g_allocations.load() - before;
     }
     const double runs = static_cast<double>(state.iterations()) * kRuns;
     state.counters["vs_baseline"] = total / static_cast<double>(state.iterations()) / baseline;

@@ -19,8 +19,6 @@
 #include "BenchBaseline.h"
 #include "BenchMemoryQuery.h"
 #include "delivery/OVRAMasterDataset.h"
-#include "host/HXWConfiguration.h"
-#include "host/HXWDispatcher.h"
 #include "host/IVKPartialDataset.h"
 #include "query/OVRAQueryEdge.h"
 #include "tuples/OVRASet.h"
@@ -35,27 +33,10 @@ constexpr uint32_t kChildren = 100;
 constexpr uint32_t kFlat = 1000;
 constexpr int32_t kWindow = 100;
 
-//! `prefix` followed by the number `n` (appended, which keeps g++ 12's overlap warning quiet).
-std::string Name(const char* prefix, uint32_t n) {
-    std::string name = prefix;
-    name += std::to_string(n);
-    return name;
-}
-
-//! The host's configuration of the in-memory data source, with a set size limit above the edge's.
-void Configure() {
-    const auto key = [](uint32_t id) { return VOSKI18Nres::getString(id).toUtf8(); };
-    const std::string xml = "<Configuration><ProviderDetails name=\"" + std::string(MemConnection::PROVIDER) + "\"><" +
-                            key(OVRAStr::ParameterElement) + " " + key(OVRAStr::ParameterNameAttr) + "=\"" +
-                            key(OVRAStr::MemberListLimitKey) + "\" " + key(OVRAStr::ValueAttr) +
-                            "=\"5000000\"/></ProviderDetails></Configuration>";
-    HXWDispatcher::SetConfiguration(HXWConfiguration::CreateFromMemory(xml.data(), xml.size(), nullptr));
-}
-
 //! The model, its query with the big edge and a slicer, and the master dataset over them.
 struct Result {
     Result() {
-        Configure();
+        bench::ConfigureMemberListLimit(5000000);
         model = std::make_unique<bench::MemoryModel>();
         MemHierarchy* groups = model->build.AddHierarchy(model->build.AddDimension("Group"), "Groups", MEM_MULTI_ROOT);
         MemLevel* parents = model->build.AddLevel(groups, "Parent");
@@ -64,13 +45,13 @@ struct Result {
         MemLevel* items = model->build.AddLevel(flat, "Item");
         Members grouped;
         for (uint32_t p = 0; p < kParents; ++p) {
-            MemMember* parent = model->build.AddMember(parents, Name("P", p));
+            MemMember* parent = model->build.AddMember(parents, bench::Name("P", p));
             grouped.emplace_back(parent);
             for (uint32_t c = 0; c < kChildren; ++c)
-                grouped.emplace_back(model->build.AddMember(children, Name("C", c), parent));
+                grouped.emplace_back(model->build.AddMember(children, bench::Name("C", c), parent));
         }
         Members flatMembers;
-        for (uint32_t i = 0; i < kFlat; ++i) flatMembers.emplace_back(model->build.AddMember(items, Name("I", i)));
+        for (uint32_t i = 0; i < kFlat; ++i) flatMembers.emplace_back(model->build.AddMember(items, bench::Name("I", i)));
         MemMember* only = model->build.AddMember(items, "Slice");
 
         query = std::make_unique<MemQuery>(&model->connection);

@@ -19,6 +19,9 @@
 
 namespace {
 
+//! The name of the member numbered `n` of its level.
+I18NString Numbered(int n) { return I18NString(std::to_string(n).c_str()); }
+
 constexpr int kMonths = 1000;
 constexpr int kCells = 1000000;
 
@@ -49,9 +52,9 @@ void BM_CellsInsideAnAnnouncedBlock(benchmark::State& state) {
     std::vector<BRNSmartPointer<OVRAMember>> productMembers;
     std::vector<BRNSmartPointer<OVRAMember>> monthMembers;
     for (int i = 0; i < products; ++i)
-        productMembers.push_back(model.build.AddMember(item, bench::Named("p", i)));
+        productMembers.push_back(model.build.AddMember(item, Numbered(i)));
     for (int i = 0; i < kMonths; ++i)
-        monthMembers.push_back(model.build.AddMember(month, bench::Named("m", i)));
+        monthMembers.push_back(model.build.AddMember(month, Numbered(i)));
     MemMember* units = model.build.AddMeasure("Units");
 
     ProbeQuery query(&model.connection);

@@ -12,15 +12,13 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <numeric>
 #include <random>
 #include <vector>
 
+#include "BenchAllocations.h"
 #include "core/I18NString.h"
 #include "memory/MemBuilder.h"
 #include "memory/MemConnection.h"
@@ -31,25 +29,6 @@
 #include "tuples/OVRASortHelper.h"
 #include "tuples/OVRATreeTupleIndex.h"
 #include "tuples/OVRATreeTupleList.h"
-
-// --- every heap allocation of the process, counted --------------------------------------------------
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-// None of them is inlined, so that the compiler pairs no allocation with the wrong release.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -124,11 +103,11 @@ void BM_TreeListOf10MillionTuplesBuiltWalkedAndDestroyed(benchmark::State& state
     benchmark::DoNotOptimize(FlatBaseline(m));
     const double baseline = Since(baselineStart);
 
-    uint64_t allocations = 0;
+    long long allocations = 0;
     double elapsed = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        const uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        const long long before = bench::g_allocations.load(std::memory_order_relaxed);
         {
             BRNSmartPointer<OVRATreeTupleList> list(new OVRATreeTupleList(&m.connection, 3));
             Members tuple(3);
@@ -147,7 +126,7 @@ void BM_TreeListOf10MillionTuplesBuiltWalkedAndDestroyed(benchmark::State& state
             }
             benchmark::DoNotOptimize(sum);
         }
-        allocations = g_allocations.load(std::memory_order_relaxed) - before;
+        allocations = bench::g_allocations.load(std::memory_order_relaxed) - before;
         elapsed += Since(start);
     }
     const OVRASetElemPool& pool = m.connection.GetSetElemPool();

@@ -12,6 +12,7 @@
 #include "BenchMemoryQuery.h"
 #include "dom/BRNIDOM.h"
 #include "foundation/OVRAStringIds.h"
+#include "host/IVKMasterDataset.h"
 #include "query/OVRAQueryEdge.h"
 #include "tuples/OVRASet.h"
 
@@ -19,19 +20,34 @@ namespace {
 
 std::string Word(uint32_t id) { return VOSKI18Nres::getString(id).toUtf8(); }
 
+// The texts are built by appending: concatenations of temporaries draw false -Wrestrict
+// warnings from GCC 12.
 std::string Element(uint32_t id, const std::string& content, const std::string& attributes = "") {
-    return "<" + Word(id) + (attributes.empty() ? "" : " " + attributes) + ">" + content + "</" + Word(id) + ">";
+    std::string text("<");
+    text += Word(id);
+    if (!attributes.empty()) text.append(" ").append(attributes);
+    text.append(">").append(content).append("</").append(Word(id)).append(">");
+    return text;
+}
+
+//! `name`="`value`".
+std::string Attribute(const std::string& name, const std::string& value) {
+    std::string text(name);
+    text.append("=\"").append(value).append("\"");
+    return text;
 }
 
 std::string Item(uint32_t kind, const std::string& text) {
-    return Element(OVRAStr::CubeItemElement, text, Word(OVRAStr::KindAttr) + "=\"" + Word(kind) + "\"");
+    return Element(OVRAStr::CubeItemElement, text, Attribute(Word(OVRAStr::KindAttr), Word(kind)));
 }
 
 std::string Application(uint32_t op, const std::string& arguments) {
-    return Element(OVRAStr::ApplyElement, "<" + Word(op) + "/>" + arguments);
+    std::string content("<");
+    content.append(Word(op)).append("/>").append(arguments);
+    return Element(OVRAStr::ApplyElement, content);
 }
 
-std::string NameAttribute(const std::string& name) { return Word(OVRAStr::NameAttr) + "=\"" + name + "\""; }
+std::string NameAttribute(const std::string& name) { return Attribute(Word(OVRAStr::NameAttr), name); }
 
 std::string Cube() {
     return Item(OVRAStr::CatalogItemKind, "Catalog") + Item(OVRAStr::SchemaItemKind, "Schema") +

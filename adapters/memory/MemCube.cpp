@@ -143,31 +143,44 @@ void MemCube::StoreCell(const std::vector<OVRAMember*>& members, const MemValue&
     BRN_GUARDED(m_cells.insert_or_assign(members, value));
 }
 
-BRNSmartPointer<OVRAResult> MemCube::CellValue(const std::vector<BRNSmartPointer<OVRAMember>>& domain) {
+void MemCube::CellKey(const std::vector<BRNSmartPointer<OVRAMember>>& domain, std::vector<OVRAMember*>& key) {
     std::vector<BRNSmartPointer<OVRADimension>>& dimensions = GetDimensionList();
-    std::vector<OVRAMember*> key(dimensions.size(), nullptr);
+    key.assign(dimensions.size(), nullptr);
     for (const BRNSmartPointer<OVRAMember>& member : domain) {
         const unsigned index = member->Dimension()->GetIndex();
         if (index < key.size()) key[index] = member.get();
     }
     for (size_t index = 0; index < key.size(); ++index)
         if (!key[index]) key[index] = dimensions[index]->DefaultMember().get();  // the hierarchy holds it
+}
 
-    BRNSmartPointer<OVRAResult> result;
+BRNSmartPointer<OVRAResult> MemCube::CellValue(const std::vector<BRNSmartPointer<OVRAMember>>& domain) {
+    std::vector<OVRAMember*> key;
+    CellKey(domain, key);
     if (m_facts) {
         double value = 0;
         if (!m_facts->Aggregate(key, value)) return Connection()->NullResult();
-        result = BRN_GUARDED(new OVRANumericResult(Connection(), value));
-    } else {
-        auto cell = m_cells.find(key);
-        if (cell == m_cells.end()) return Connection()->NullResult();
-        result = cell->second.MakeResult(Connection());
+        return CellNumber(value, key);
     }
+    auto cell = m_cells.find(key);
+    if (cell == m_cells.end()) return Connection()->NullResult();
+    BRNSmartPointer<OVRAResult> result = cell->second.MakeResult(Connection());
+    Format(result, key);
+    return result;
+}
+
+BRNSmartPointer<OVRAResult> MemCube::CellNumber(double value, const std::vector<OVRAMember*>& key) {
+    BRNSmartPointer<OVRAResult> result(BRN_GUARDED(new OVRANumericResult(Connection(), value)));
+    Format(result, key);
+    return result;
+}
+
+void MemCube::Format(const BRNSmartPointer<OVRAResult>& result, const std::vector<OVRAMember*>& key) {
+    std::vector<BRNSmartPointer<OVRADimension>>& dimensions = GetDimensionList();
     for (size_t index = 0; index < key.size(); ++index)
         if (dimensions[index]->IsMeasure())
             if (OVRAMeasure* measure = key[index]->GetMeasure())
                 result->SetPropertySetId(measure->GetFormatPropertySetId());
-    return result;
 }
 
 void MemCube::SetFacts(std::unique_ptr<MemFacts> facts) { m_facts = std::move(facts); }

@@ -93,6 +93,11 @@ public:
     //! dimension left out stands at its default member); the null result when none is.
     //! The value carries its measure's format property set.
     BRNSmartPointer<OVRAResult> CellValue(const std::vector<BRNSmartPointer<OVRAMember>>& domain);
+    //! The key of the cell of `domain`: one member per dimension in dimension order, a
+    //! dimension left out at its default member.
+    void CellKey(const std::vector<BRNSmartPointer<OVRAMember>>& domain, std::vector<OVRAMember*>& key);
+    //! A new number `value` for the cell of `key`, with its measure's format property set.
+    BRNSmartPointer<OVRAResult> CellNumber(double value, const std::vector<OVRAMember*>& key);
     //! Gives the cube its fact table: from then on a cell's value is the aggregate of the
     //! facts under its members, and stored cells are not read.
     void SetFacts(std::unique_ptr<MemFacts> facts);
@@ -113,6 +118,8 @@ private:
     struct CellHash {
         size_t operator()(const std::vector<OVRAMember*>& members) const noexcept;
     };
+    //! Gives `result` the format property set of the measure of `key`.
+    void Format(const BRNSmartPointer<OVRAResult>& result, const std::vector<OVRAMember*>& key);
 
     std::unordered_map<I18NString, OVRAElement*> m_elements;  //!< not owned: held from the dimension list down
     std::unordered_map<std::vector<OVRAMember*>, MemValue, CellHash> m_cells;

@@ -98,6 +98,15 @@ void ForEachCellIn(MemCube& cube, std::vector<RowMap>& maps, const MemberKey& fi
     });
 }
 
+//! 1 when the current row of `edge` holds a member with a tag.
+int TaggedRow(OVRAQuery& query, OVRASuppressEdge& edge) {
+    edge.PushQueryDomain(&query);
+    const uint32_t d = edge.GetSet()->GetTupleSize();
+    const int tagged = query.DomainStackHasTag(d);
+    query.PopQueryDomains(d);
+    return tagged;
+}
+
 }  // namespace
 
 int MemQuery::HasZeroCheck() { return m_suppressionHooks && !Cube()->Facts() ? 1 : 0; }
@@ -173,13 +182,16 @@ int MemQuery::ProviderSubCubeSuppress(std::vector<OVRASuppressEdge*>& edges) {
             const BRNSmartPointer<OVRAFlags> calculated = edges[f]->GetCalcMap(edges[f]->GetCurrentChunkType());
             crossed *= edges[f]->GetCurrentChunkSize() - (calculated ? calculated->Count() : 0);
         }
-        if (hits[e].empty() && !nullsKeep) continue;
         std::sort(hits[e].begin(), hits[e].end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         auto hit = hits[e].begin();
         for (edge.First(); edge.IsValid(); edge.Next()) {
             const uint32_t row = edge.GetCurrentIndex();
             while (hit != hits[e].end() && hit->first < row) ++hit;
             if (edge.GetMode()) continue;  // a calculated row is the toolkit's
+            if (TaggedRow(*this, edge)) {
+                edge.SetResult();  // a tagged member keeps its row, as the toolkit's walk does
+                continue;
+            }
             uint64_t zerosSeen = 0;
             for (; hit != hits[e].end() && hit->first == row; ++hit) {
                 if (hit->second->IsZero()) ++zerosSeen;

@@ -102,7 +102,10 @@ void OVRACellIterator::ProviderGetColumn(int32_t index, VKColumnValue* record) {
         record->propertySetIdText = nullptr;
     }
 
-    const OVRAFormatCache::PropertySetPtr set = connection->GetFormatCache().GetPropertySet(value->GetPropertySetId());
+    // The property set is looked up only when a switch asks for what it holds.
+    const OVRAFormatCache::PropertySetPtr set =
+        m_switches.isOn(5) || m_switches.isOn(8) ? connection->GetFormatCache().GetPropertySet(value->GetPropertySetId())
+                                                 : nullptr;
     record->currencySymbol = nullptr;
     if (m_switches.isOn(5) && set) {
         // The property holds the currency's code, which is what the host shows as its symbol.

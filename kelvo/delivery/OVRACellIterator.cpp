@@ -63,9 +63,14 @@ OVRACellIterator::OVRACellIterator(OVRAPartialDataset* dataset, int cellFlag)
     m_edgeCount = dataset->GetEdgeCount() - 1;
     BRN_GUARDED(m_coordinates.assign(m_edgeCount, 0));
     BRN_GUARDED(m_tupleClasses.assign(m_edgeCount, 0));
+    BRN_GUARDED(m_cursors.resize(m_edgeCount));
+    BRN_GUARDED(m_cursorPositions.assign(m_edgeCount, -1));
+    BRN_GUARDED(m_ownCursors.assign(m_edgeCount, false));
+    BRN_GUARDED(m_positionClasses.resize(m_edgeCount));
     int64_t cells = 1;
     for (uint32_t e = 0; e < m_edgeCount; ++e) {
         BRN_GUARDED(m_positionCounts.push_back(static_cast<int32_t>(dataset->GetPositionCount(e))));
+        BRN_GUARDED(m_positionClasses[e].assign(dataset->GetPositionCount(e), 0));
         cells *= m_positionCounts.back();
     }
     if (cellFlag && m_edgeCount >= 2) {
@@ -158,9 +163,33 @@ uint64_t OVRACellIterator::Linear(const std::vector<int32_t>& coordinates) const
 
 // --- tuple classes and the default value ----------------------------------------------------------------
 
+OVRATupleRef& OVRACellIterator::CursorAt(uint32_t edge) {
+    const int32_t position = m_coordinates[edge];
+    if (m_cursors[edge] && m_cursorPositions[edge] == position) return *m_cursors[edge];
+    const uint32_t ordinal = m_partial->GetTupleOrdinal(edge, static_cast<uint32_t>(position));
+    BRNSmartPointer<OVRATupleRef>& cursor = m_cursors[edge];
+    if (cursor && m_cursorPositions[edge] + 1 == position && cursor->Ordinal() + 1 == ordinal) {
+        // The next tuple of the edge: the iterator's own copy of the cursor steps there.
+        if (!m_ownCursors[edge]) cursor = cursor->Clone();
+        m_ownCursors[edge] = true;
+        ++*cursor;
+        if (!cursor->IsValid()) OVRA_INTERNAL_ERROR("OVRACellIterator::CursorAt");
+    } else {
+        cursor = m_partial->FetchTuple("OVRACellIterator", edge, static_cast<uint32_t>(position));
+        m_ownCursors[edge] = false;
+    }
+    m_cursorPositions[edge] = position;
+    return *cursor;
+}
+
 uint32_t OVRACellIterator::TupleClass(uint32_t edge) {
     if (m_tupleClasses[edge] != 0) return m_tupleClasses[edge];
-    const std::vector<BRNSmartPointer<OVRAMember>> members = TupleAt(*m_partial, edge, m_coordinates[edge]);
+    // A tuple's class depends on its members alone: it is worked out once per position.
+    uint8_t& known = m_positionClasses[edge][static_cast<size_t>(m_coordinates[edge])];
+    if (known != 0) return m_tupleClasses[edge] = known;
+    OVRATupleRef& cursor = CursorAt(edge);
+    std::vector<BRNSmartPointer<OVRAMember>> members(cursor.DimensionCount());
+    cursor.Tuple(members.data());
     uint32_t tupleClass = 1;
     for (uint32_t d = 0; d < members.size() && tupleClass == 1; ++d) {
         OVRAMember& member = *members[d];
@@ -170,6 +199,7 @@ uint32_t OVRACellIterator::TupleClass(uint32_t edge) {
         else if (measure && member.GetMeasure() && member.GetMeasure()->IsCalculated()) tupleClass = 2;
     }
     m_tupleClasses[edge] = tupleClass;
+    known = static_cast<uint8_t>(tupleClass);
     return tupleClass;
 }
 
@@ -436,9 +466,7 @@ void OVRACellIterator::QueryCell() {
     BRNSmartPointer<OVRAResult> value;
     {
         const DomainHeight restore{*m_query, m_query->GetDomainStack().size()};
-        for (uint32_t e = 0; e < m_edgeCount; ++e)
-            m_partial->FetchTuple("OVRACellIterator::QueryCell", e, static_cast<uint32_t>(m_coordinates[e]))
-                ->PushQueryDomain(m_query);
+        for (uint32_t e = 0; e < m_edgeCount; ++e) CursorAt(e).PushQueryDomain(m_query);
         value = m_query->Query(0);
         m_query->ClearHasErrors();
     }

@@ -25,6 +25,7 @@
 
 class OVRAPartialDataset;
 class OVRAQuery;
+class OVRATupleRef;
 
 //! The cells of a window, for the host.
 class OVRACellIterator : public HXWCellIterator {
@@ -39,8 +40,6 @@ public:
 
     int ReservedOperation() override { return 0; }
 
-    //! The window positions of the current cell, edge 0 first.
-    const std::vector<int32_t>& GetCoordinates() const { return m_coordinates; }
     //! The process-wide counts of null, non-null and skipped cells, for traces.
     static void GetCellCounts(uint64_t& nulls, uint64_t& values, uint64_t& skipped);
 
@@ -98,6 +97,9 @@ private:
     int StepBack();
     //! The move to a cell number, without making the query current.
     int GotoNumber(int32_t number);
+    //! A cursor on the tuple at edge `edge`'s coordinate, kept while the coordinate stays and
+    //! stepped in place to the next tuple.
+    OVRATupleRef& CursorAt(uint32_t edge);
     //! 1 plain, 2 calculated: the class of edge `edge`'s tuple at its coordinate.
     uint32_t TupleClass(uint32_t edge);
     //! 1 when some edge's tuple at the current coordinates is calculated.
@@ -128,6 +130,10 @@ private:
     uint32_t m_edgeCount;
     std::vector<int32_t> m_coordinates;
     std::vector<int32_t> m_positionCounts;  //!< P(i): the window positions of edge i
+    std::vector<BRNSmartPointer<OVRATupleRef>> m_cursors;  //!< per edge, on the position m_cursorPositions names
+    std::vector<int32_t> m_cursorPositions;
+    std::vector<bool> m_ownCursors;                    //!< per edge, the cursor is this iterator's own copy
+    std::vector<std::vector<uint8_t>> m_positionClasses;  //!< per edge and position, its tuple's class once known
     int32_t m_cellNumberValid = 1;
     int32_t m_cellNumber = -1;
     std::vector<uint32_t> m_tupleClasses;

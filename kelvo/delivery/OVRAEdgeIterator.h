@@ -78,8 +78,7 @@ public:
     //! The number of rows the position cache keeps.
     size_t GetPositionCacheSize() const { return m_positionCache.size(); }
 
-    //! The window position and tuple position of the current row.
-    uint32_t GetPosition() const { return m_position; }
+    //! The tuple position of the current row.
     uint32_t GetCurrentDimension() const { return m_dimension; }
 
 protected:

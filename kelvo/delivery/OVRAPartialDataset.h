@@ -80,8 +80,9 @@ protected:
     //! The iterator over the rows of edge `index`; null outside the edges or for an edge
     //! whose window is empty.
     IVKEdgeIterator* ProviderGetEdgeIterator(int32_t index) override;
-    //! The iterator over the window's cells; null before coordinates are set or when an
-    //! edge but the slicer has no window position.
+    //! The iterator over the window's cells, on its first delivered cell; null before
+    //! coordinates are set, when an edge but the slicer has no window position, or when no
+    //! cell is delivered.
     IVKCellIterator* ProviderGetCellIterator() override;
     //! 0.
     int ProviderIsEmpty() override;

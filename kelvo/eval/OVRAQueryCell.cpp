@@ -26,7 +26,6 @@
 namespace {
 
 //! The entry of a dimension bound to no edge.
-constexpr uint64_t NO_EDGE = std::numeric_limits<uint64_t>::max();
 
 }  // namespace
 
@@ -114,9 +113,13 @@ BRNSmartPointer<OVRAResult> OVRAQuery::ProviderCacheGet(BRNSmartPointer<OVRACalc
 void OVRAQuery::ProviderCachePut(BRNSmartPointer<OVRAResult>, OVRAProviderCacheData*) {}
 
 void OVRAQuery::SetEdgeOfDimension(uint32_t dimensionIndex, uint32_t edgeNumber) {
-    if (dimensionIndex >= m_edgeOfDimension.size()) BRN_GUARDED(m_edgeOfDimension.resize(dimensionIndex + 1, NO_EDGE));
-    if (m_edgeOfDimension[dimensionIndex] == NO_EDGE) ++m_boundDimensions;
+    if (dimensionIndex >= m_edgeOfDimension.size()) BRN_GUARDED(m_edgeOfDimension.resize(dimensionIndex + 1, NoEdge));
+    if (m_edgeOfDimension[dimensionIndex] == NoEdge) ++m_boundDimensions;
     m_edgeOfDimension[dimensionIndex] = edgeNumber;
+}
+
+uint64_t OVRAQuery::GetEdgeOfDimension(uint32_t dimensionIndex) const {
+    return dimensionIndex < m_edgeOfDimension.size() ? m_edgeOfDimension[dimensionIndex] : NoEdge;
 }
 
 void OVRAQuery::RegroupCellDomainByEdge() {
@@ -124,7 +127,7 @@ void OVRAQuery::RegroupCellDomainByEdge() {
     BRN_GUARDED(m_cellEdges.resize(count));
     for (size_t i = 0; i < count; ++i) {
         const uint32_t index = GetDimensionIndex(m_cellDomain[i]->Dimension());
-        if (index >= m_edgeOfDimension.size() || m_edgeOfDimension[index] == NO_EDGE)
+        if (index >= m_edgeOfDimension.size() || m_edgeOfDimension[index] == NoEdge)
             OVRA_INTERNAL_ERROR("OVRAQuery::Query: a dimension of the cell is on no edge");
         m_cellEdges[i] = m_edgeOfDimension[index];
     }

@@ -1,7 +1,8 @@
 // The query's side of the value caches: the context key over the evaluation context, and
 // the lookup and store that the constant-expression operations make around an expression's
 // body. A stored value is the caller's to keep: numbers and sets are copied on the way in,
-// sets again on the way out so that evaluation may change them, members are kept as they
+// sets again on the way out so that evaluation may change them (a tuple value's copy is a
+// tuple value still, so that operations on tuples take it as one), members are kept as they
 // are, and results that are not numbers are never stored, so that the expression is
 // evaluated again in that context.
 #include <algorithm>
@@ -20,10 +21,10 @@
 
 namespace {
 
-//! A new set of `query` holding the tuples of `set`.
+//! A new set of `query` holding the tuples of `set`, a tuple value still when `set` is one.
 BRNSmartPointer<OVRAElement> CopyOfSet(OVRAQuery& query, OVRASet* set) {
     BRNSmartPointer<OVRASet> copy(query.AllocateSet(0));
-    copy->DeepCopy(BRNSmartPointer<OVRASet>(set));
+    copy->CopyValue(BRNSmartPointer<OVRASet>(set));
     return copy;
 }
 

@@ -38,6 +38,13 @@ uint32_t Unresolved(const OVRASuppressEdge* edge) {
     return edge->GetResultFlagsSize() - edge->GetResultFlagsCount();
 }
 
+//! True when an edge of `edges` from `level` on has a calculated row in its current chunk.
+bool CalculatedRowsFrom(const std::vector<OVRASuppressEdge*>& edges, size_t level) {
+    for (size_t k = level; k < edges.size(); ++k)
+        if (edges[k]->GetCalcMap(edges[k]->GetCurrentChunkType())) return true;
+    return false;
+}
+
 //! Edges on their window first, the one with the most unresolved rows first among them.
 bool CompareSuppressEdges(const OVRASuppressEdge* a, const OVRASuppressEdge* b) {
     if (a->GetCurrentChunkType() != CHUNK_M) return false;
@@ -165,6 +172,7 @@ int OVRAQuery::SuppressSubCubeGeneric(uint32_t mode, const std::vector<OVRASuppr
     if (edges.empty() || edges.front()->GetCurrentChunkType() != CHUNK_M) return 0;
 
     OVRASuppressEdge& first = *edges.front();
+    if (mode == SUBCUBE_COMPLEX && !CalculatedRowsFrom(edges, 0)) return 0;
     const uint32_t d = first.GetSet()->GetTupleSize();
     for (first.First(); first.IsValid(); first.Next()) {
         const int need = first.IsResult() ? 0 : 1;
@@ -180,6 +188,9 @@ int OVRAQuery::SuppressSubCubeGeneric(uint32_t mode, const std::vector<OVRASuppr
 }
 
 uint32_t OVRAQuery::SuppressWalk(const std::vector<OVRASuppressEdge*>& edges, uint32_t level, int calc, int need) {
+    // The complex pass evaluates only cells with a calculated row on their path: without
+    // one so far or further down, nothing below is its own.
+    if (need && !calc && GetMode() == SUBCUBE_COMPLEX && !CalculatedRowsFrom(edges, level)) return 0;
     if (level < edges.size()) {
         OVRASuppressEdge& edge = *edges[level];
         const bool window = edge.GetCurrentChunkType() == CHUNK_M;

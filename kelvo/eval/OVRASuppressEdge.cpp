@@ -131,12 +131,12 @@ void OVRASuppressEdge::Next() {
 OVRATupleRef& OVRASuppressEdge::GetCurrentTupleRef() {
     if (!IsValid()) OVRA_INTERNAL_ERROR("OVRASuppressEdge::PushQueryDomain");
     const uint32_t target = GetCurrentTupleIndex();
-    if (!m_cursor) {
+    if (!m_cursor || !m_cursor->IsValid()) {
         m_cursor = m_set->Goto(target);
-    } else if (m_cursor->Ordinal() + 1 == target && m_cursor->IsValid()) {
+    } else if (m_cursor->Ordinal() + 1 == target) {
         ++*m_cursor;  // the walk's usual step
-    } else if (m_cursor->Ordinal() != target || !m_cursor->IsValid()) {
-        m_cursor = m_set->Goto(target);
+    } else if (m_cursor->Ordinal() != target) {
+        m_cursor->Goto(target);  // a walk started again, or rows skipped: moved, not made anew
     }
     if (!m_cursor->IsValid() || m_cursor->Ordinal() != target) OVRA_INTERNAL_ERROR("OVRASuppressEdge::PushQueryDomain");
     return *m_cursor;

@@ -16,6 +16,8 @@
 // The mnemonics are printed by the program dump exactly as they stand, odd spellings
 // included; the enumerators spell the names out properly. Codes 120 to 123 push a query
 // element and carry an "Element" suffix, since 0 to 2 already use their mnemonics.
+// The property references 142 and 143 carry the dimension property's system flag after its
+// name id, since a dimension may hold two properties of one name (OVRAProperty::Encode).
 #define OVRA_APPLY_OPS(X) \
     X(  0, OP_dimension,              "dimension",               0) \
     X(  1, OP_hierarchy,              "hierarchy",               0) \
@@ -159,8 +161,8 @@
     X(139, OP_newSet,                 "newSet",                  0) \
     X(140, OP_return,                 "return",                  0) \
     X(141, OP_expression,             "expression",              0) \
-    X(142, OP_dimProperty,            "dimProperty",             2) \
-    X(143, OP_lvlProperty,            "lvlProperty",             3) \
+    X(142, OP_dimProperty,            "dimProperty",             3) \
+    X(143, OP_lvlProperty,            "lvlProperty",             4) \
     X(144, OP_domStkMemb,             "domStkMemb",              0)
 
 //! An operation code of the query program.

@@ -355,6 +355,10 @@ void OVRAQuery::ResetRequestState() {
     m_calcMembersByKey.clear();
     m_calcStack.clear();
     m_heuristics.clear();
+    // The set caches and the edges of dimensions were the last request's.
+    m_cacheData.Clear();
+    m_edgeOfDimension.clear();
+    m_boundDimensions = 0;
     m_currencyCodeId = 0;
     m_unitOfMeasureId = 0;
     ResetEncoderState();

@@ -401,7 +401,8 @@ public:
     //! current from the last to the first.
     void FinalizeRowCounts();
     //! Removes the empty rows and columns the edges' suppression asks for, given the row
-    //! count of each edge; nothing until the suppression is in place.
+    //! count of each edge: by sub-cube suppression for the data source named so, else by
+    //! the classic zero check.
     virtual void ApplySuppression(std::vector<uint32_t>& rowCounts);
 
     // --- timers -----------------------------------------------------------------------------------------
@@ -535,10 +536,8 @@ public:
     int IsExecuted() const { return m_executed; }
 
     // --- result delivery ---------------------------------------------------------------------
-    //! 1 when the dimension line met an invalid member while invalid members count as null:
-    //! every cell is then delivered as null.
-    int GetNullContextFlag() const { return m_nullContext; }
-    void SetNullContextFlag(int flag) { m_nullContext = flag; }
+    //! The cell iterator reads the null-context flag of the dimension line.
+    friend class OVRACellIterator;
     //! Clears the has-errors flag once a cell is evaluated; the cell's reports stay recorded.
     void ClearHasErrors() { m_hasErrors = 0; }
 
@@ -858,16 +857,15 @@ protected:
     //! What is being compiled, for the adapter: 0 an edge, 1 a calculated member or its
     //! property, 2 a named set, 3 the dimension line.
     uint32_t GetEncodingContext() const { return m_encodingContext; }
-    //! The edge number of each dimension index when the edges carry numbers (the slicer's
-    //! dimensions last, at 0xFFFFFFFF); empty otherwise.
-    const std::map<uint32_t, uint32_t>& GetEdgeNumberMap() const { return m_edgeNumbers; }
+    //! 1 when the dimension line met an invalid member while invalid members count as null:
+    //! every cell is then delivered as null.
+    int GetNullContextFlag() const { return m_nullContext; }
     //! 1 when the request's edges carry edge numbers, else 0.
     uint32_t GetEdgeNumberMode() const { return m_edgeNumberMode; }
 
     int32_t m_calcCompileFlag = 0;
     uint32_t m_encodingContext = 0;
     uint32_t m_calcSerial = 0;                   //!< the serial the next calculated member takes
-    std::map<uint32_t, uint32_t> m_edgeNumbers;  //!< dimension index to edge number
     uint32_t m_edgeNumberMode = 0;
     int32_t m_nullContext = 0;
 
@@ -895,6 +893,10 @@ public:
     //! Appends to `dimLine` one member of every dimension that `sets` do not cover: the
     //! innermost of the evaluation context, else the dimension line's.
     void GetCacheDimLine(std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<BRNSmartPointer<OVRAMember>>& dimLine);
+    //! When the adapter asks for projected edges: pushes every non-empty edge set but the
+    //! slicer's on the set cache for the rest of the query (each edge made current in turn)
+    //! and announces the whole edges; nothing is announced when every such edge is empty.
+    void AnnounceProjectedEdges();
     //! Reduces the evaluation context to the cell domain, one member per dimension from the
     //! innermost outwards, and answers 1 with the calculated member that applies (or null)
     //! and the format property-set id to give the value (or 0); answers 0 when the cell has
@@ -925,6 +927,11 @@ protected:
     //! Binds the dimension of index `dimensionIndex` to the edge numbered `edgeNumber`; the
     //! cell domain is regrouped by these numbers once the query is executed.
     void SetEdgeOfDimension(uint32_t dimensionIndex, uint32_t edgeNumber);
+    //! The edge number the dimension of index `dimensionIndex` is bound to (the slicer's
+    //! dimensions at 0xFFFFFFFF), or NoEdge when the edges carry no numbers.
+    uint64_t GetEdgeOfDimension(uint32_t dimensionIndex) const;
+    //! What GetEdgeOfDimension answers for a dimension bound to no edge.
+    static constexpr uint64_t NoEdge = ~uint64_t{0};
 
 private:
     //! Rewrites the cell domain edge by edge in ascending edge number, keeping its order

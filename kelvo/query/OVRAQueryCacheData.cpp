@@ -84,6 +84,19 @@ void OVRAQueryCacheData::PopCache() {
     m_pushCounts.pop_back();
 }
 
+void OVRAQueryCacheData::Clear() {
+    m_cacheSets.clear();
+    m_cacheDimLine.clear();
+    m_cacheStarts.clear();
+    m_cacheSizes.clear();
+    m_dimPositions.clear();
+    m_probe.clear();
+    m_depth = 0;
+    m_setStack.clear();
+    m_pushCounts.clear();
+    m_entries.clear();
+}
+
 uint32_t OVRAQueryCacheData::NewCache(const BRNSmartPointer<OVRASet>& set) {
     std::vector<BRNSmartPointer<OVRASet>> parts;
     OptimizeCachedSet(set, parts);

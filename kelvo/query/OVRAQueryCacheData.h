@@ -58,6 +58,8 @@ public:
     void PushCache(BRNSmartPointer<OVRASet> set);
     //! Removes the entries the matching PushCache added.
     void PopCache();
+    //! Forgets every stacked set, entry and announced block, as a new request begins.
+    void Clear();
 
     // --- announcements -----------------------------------------------------------------------
     //! Announces the block of the query's current cell to the adapter unless the cell lies in

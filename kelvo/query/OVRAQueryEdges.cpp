@@ -154,7 +154,7 @@ void OVRAQuery::NumberEdge(OVRAQueryEdge& edge, const BRNIDOM_Element& element) 
         return;
     }
     for (const BRNSmartPointer<OVRADimension>& dimension : edge.GetSet()->GetDimensionList())
-        BRN_GUARDED(m_edgeNumbers[GetDimensionIndex(dimension)] = static_cast<uint32_t>(number));
+        SetEdgeOfDimension(GetDimensionIndex(dimension), static_cast<uint32_t>(number));
 }
 
 void OVRAQuery::ShowEdgeProperties(OVRAQueryEdge& edge, const OVRAQueryElement& properties, uint32_t& status) {

@@ -1,5 +1,5 @@
 // What the query does for an adapter's cell cache: the announcement of a block of cells in
-// its three forms, the test whether the current cell lies in the block announced last, the
+// its three forms and of the projected edges, the test whether the current cell lies in the block announced last, the
 // test whether a set may join the block being built, the dimension line that completes a
 // block, the expression-cache heuristics of generates, and the dimensions whose default
 // members the request names.
@@ -13,6 +13,7 @@
 #include "core/BRNThrowable.h"
 #include "foundation/OVRAInternalError.h"
 #include "query/OVRAQuery.h"
+#include "query/OVRAQueryEdge.h"
 #include "query/OVRATimer.h"
 #include "tuples/OVRASet.h"
 #include "tuples/OVRATupleRef.h"
@@ -63,6 +64,23 @@ void OVRAQuery::GetCacheDimLine(std::vector<BRNSmartPointer<OVRASet>>& sets,
     };
     for (size_t i = m_domainStack.size(); i-- > 0;) visit(m_domainStack[i]);
     for (const BRNSmartPointer<OVRAMember>& member : m_dimLine) visit(member);
+}
+
+void OVRAQuery::AnnounceProjectedEdges() {
+    if (!CacheProjectedEdges()) return;
+    std::vector<BRNSmartPointer<OVRASet>> sets;
+    std::vector<uint32_t> starts;
+    std::vector<uint32_t> sizes;
+    for (uint32_t e = 0; e + 1 < GetNumEdges(); ++e) {
+        const BRNSmartPointer<OVRASet> set = GetEdge(e)->GetSet();
+        if (!set || set->IsEmptySet()) continue;
+        BRN_GUARDED(sets.push_back(set));
+        BRN_GUARDED(starts.push_back(0));
+        BRN_GUARDED(sizes.push_back(set->GetRowCount()));
+        m_cacheData.PushCache(set);
+    }
+    // An empty block would tell the adapter nothing, and its default form refuses it.
+    if (!sets.empty()) SetCache(sets, starts, sizes);
 }
 
 // --- the block of the current cell -------------------------------------------------------------------
@@ -158,4 +176,3 @@ int OVRAQuery::ExpressionCacheHeuristicOff() {
     m_heuristics.pop_back();
     return 1;
 }
-

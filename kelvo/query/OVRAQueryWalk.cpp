@@ -42,7 +42,8 @@ constexpr uint32_t SLICER_EDGE_NUMBER = 0xFFFFFFFF;
 void OVRAQuery::DoWalk(OVRAQueryElement& queryElement) {
     OVRATimer::Scope timed(this, OVRATimer::DO_WALK);
     LogPerformance("Started OVRAQuery::DoWalk");
-    m_edgeNumbers.clear();
+    m_edgeOfDimension.clear();
+    m_boundDimensions = 0;
     m_edgeNumberMode = 0;
     m_nullContext = 0;
 
@@ -155,15 +156,15 @@ void OVRAQuery::DoWalk(OVRAQueryElement& queryElement) {
             edge->SetElement(lists.dimensionLine.element);
             if (m_edgeNumberMode == 1) {
                 for (const BRNSmartPointer<OVRADimension>& dimension : slicer->GetDimensionList())
-                    BRN_GUARDED(m_edgeNumbers[GetDimensionIndex(dimension)] = SLICER_EDGE_NUMBER);
-                if (m_edgeNumbers.size() != GetDimensionCount())
+                    SetEdgeOfDimension(GetDimensionIndex(dimension), SLICER_EDGE_NUMBER);
+                if (m_boundDimensions != GetDimensionCount())
                     m_connection->Error(OVRAMsg::EDGE_NUMBERS_CODE, OVRAMsg::EdgeNumbersMsg, "OVRAQuery::DoWalk",
                                         I18NString(), 0, I18NString(), ERROR_LEVEL_ERROR);
             }
             AddEdge(edge.release());
         }
     }
-    // Announcing the projected edges to an adapter that asks for them waits for the query's set caches.
+    if (!m_hasErrors) AnnounceProjectedEdges();
     LogPerformance("Finished OVRAQuery::DoWalk");
 }
 

@@ -213,6 +213,12 @@ void OVRASet::DeepCopy(const BRNSmartPointer<OVRASet>& other) {
     Update(other->m_tupleList, 1);
 }
 
+void OVRASet::CopyValue(const BRNSmartPointer<OVRASet>& other) {
+    const uint32_t isTuple = other->m_isTuple;
+    DeepCopy(other);
+    m_isTuple = isTuple;
+}
+
 void OVRASet::Update(BRNSmartPointer<OVRATupleList> list, int dimensionsChanged) {
     m_tupleList = std::move(list);
     m_isTuple = 0;

@@ -140,6 +140,9 @@ public:
     //! Takes `other`'s list (shared; tuple mark, hash and caches cleared); an empty `other`
     //! empties this set.
     void DeepCopy(const BRNSmartPointer<OVRASet>& other);
+    //! `DeepCopy` that keeps `other`'s tuple mark: the copy stands for the same value, as a
+    //! cached value must when it is handed out again.
+    void CopyValue(const BRNSmartPointer<OVRASet>& other);
 
     // --- algebra (OVRASetAlgebra.cpp) -----------------------------------------------------------
     //! The tuples of `sets` in order after checking each against the first; repeats

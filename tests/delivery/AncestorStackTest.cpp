@@ -5,6 +5,7 @@
 // hierarchies.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,33 @@
 namespace {
 
 using namespace iteratortest;
+
+//! The ancestor searches that cursors of counting lists began.
+int ancestorSearches = 0;
+
+//! A cursor that counts the ancestor searches it begins.
+class CountingRef : public tupletest::TestTupleRef {
+public:
+    using TestTupleRef::TestTupleRef;
+    BRNSmartPointer<OVRATupleRef> Clone() override {
+        return new CountingRef(static_cast<tupletest::TestTupleList*>(m_list), m_position);
+    }
+    int GetAncestors(OVRAGetAncestorHelper& helper) override {
+        ++ancestorSearches;
+        return TestTupleRef::GetAncestors(helper);
+    }
+    using OVRATupleRef::GetAncestors;
+};
+
+//! A list whose cursors count their ancestor searches.
+class CountingList : public tupletest::TestTupleList {
+public:
+    using TestTupleList::TestTupleList;
+    BRNSmartPointer<OVRATupleRef> Goto(uint32_t position) override {
+        if (position >= Size()) OVRA_INTERNAL_ERROR("CountingList::Goto");
+        return new CountingRef(this, position);
+    }
+};
 
 class AncestorStack : public IteratorTest {
 protected:
@@ -185,6 +213,55 @@ TEST_F(AncestorStack, ThePositionCacheKeepsRemovesAndRebuilds) {
     ASSERT_EQ(rows->Goto(city, 2), 1);
     EXPECT_EQ(Show(rows->TopEdgeItem()), "Drinks@0 Land@0 Port@1");
     EXPECT_NE(rows->TopEdgeItem().GetEntries()[0].get(), cachedBottom);
+}
+
+TEST_F(AncestorStack, TheCubeIsSearchedOnlyWhenNeitherTheListNorTheCacheHoldsTheRow) {
+    BRNSmartPointer<CountingList> list = new CountingList(&connection, 2);
+    for (const auto& tuple : tupletest::CrossRows({{drinks, tea}, {land, port, town}})) list->AddTuple(tuple.data());
+    AddEdge(new OVRASet(&Query(), list), "Rows");
+    AddEdge(Cross({{static_cast<OVRAMember*>(dayMembers[0])}}), "Slicer");
+    WholeWindow();
+    edge = Query().GetEdge(0);
+    const auto rows = NewEdgeIterator(0);
+    ASSERT_NE(rows, nullptr);
+    const int32_t city = edge->GetRowsetId(port);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int searches;  //!< one per tuple position searched
+    };
+    const Step steps[] = {
+        {"a row no stack holds", [&] { rows->Goto(city, 5); }, 2},
+        {"the same row again", [&] { rows->Goto(city, 5); }, 0},
+        {"forward and back through kept stacks", [&] { rows->Next(); rows->Previous(); }, 0},
+        {"kept for the host", [&] { rows->CachePosition(); }, 0},
+        {"pushed out of the list, back from the cache",
+         [&] {
+             for (int i = 0; i < 5; ++i) rows->NewEdgeItemList();
+             rows->Goto(city, 5);
+         },
+         0},
+        {"pushed out and no longer cached",
+         [&] {
+             rows->UncachePosition(VKOrdinal{city, 5});
+             for (int i = 0; i < 5; ++i) rows->NewEdgeItemList();
+             rows->Goto(city, 5);
+         },
+         2},
+        {"an outer row is searched at its own position only",
+         [&] {
+             for (int i = 0; i < 5; ++i) rows->NewEdgeItemList();
+             rows->Goto(edge->GetRowsetId(tea), 4);
+         },
+         1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ancestorSearches = 0;
+        step.act();
+        EXPECT_EQ(ancestorSearches, step.searches);
+    }
+    EXPECT_EQ(Show(rows->TopEdgeItem()), "Drinks@0 Tea@3");
 }
 
 TEST_F(AncestorStack, AncestorNamesInLevelAndParentChildHierarchies) {

@@ -16,6 +16,7 @@
 #include "foundation/OVRACalculatedMember.h"
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAStringIds.h"
+#include "support/ProgramBuilder.h"
 #include "support/RaisedError.h"
 #include "util/VOSKI18Nres.h"
 
@@ -258,15 +259,17 @@ TEST_F(CellIterator, LookAheadSkipsTheRowsUnderANullStoredCell) {
     struct Row {
         const char* name;
         bool calculatedRow;  //!< a calculated member of citrus after lemon
-        int evaluated;
+        int evaluated;  //!< cells the adapter reads
+        uint64_t skipped;
         std::vector<std::string> values;
     };
     // Rows citrus, lemon, (extra,) lime, berry, cherry; two days across; citrus null on D1,
     // so the cells of lemon and lime on D1 are null without being read.
     const Row rows[] = {
-        {"the children of a null row are skipped", false, 8, {"null", "1", "null", "2", "null", "3", "4", "5", "6", "7"}},
-        // The adapter does not count it among citrus's descendants: it is read, and ends the run.
-        {"a calculated row is read and ends the run", true, 11,
+        {"the children of a null row are skipped", false, 8, 2, {"null", "1", "null", "2", "null", "3", "4", "5", "6", "7"}},
+        // The adapter does not count it among citrus's descendants: it is read (by its own
+        // program, not the adapter), and ends the run.
+        {"a calculated row is read and ends the run", true, 9, 1,
          {"null", "1", "null", "2", "null", "null", "null", "3", "4", "5", "6", "7"}},
     };
     for (const Row& row : rows) {
@@ -276,7 +279,7 @@ TEST_F(CellIterator, LookAheadSkipsTheRowsUnderANullStoredCell) {
         BRNSmartPointer<OVRACalculatedMember> extra;
         if (row.calculatedRow) {
             extra = new OVRACalculatedMember(&Query(), "Extra", 0, 1, BRNSmartPointer<OVRAElement>(citrus));
-            extra->FinalizeConstruction(0, 0, 1);
+            extra->FinalizeConstruction(0, 0, AddCode(Query(), {OP_state, RESULT_NULL, OP_return}));  // a null value
             down.insert(down.begin() + 2, extra->MemberPtr());
         }
         AddEdge(Cross({Days(2)}), "Columns");
@@ -294,6 +297,8 @@ TEST_F(CellIterator, LookAheadSkipsTheRowsUnderANullStoredCell) {
         Store({d2, cherry}, 7);
         WholeWindow();
         EXPECT_EQ(partial->GetCellFlag(), 1);
+        uint64_t nulls = 0, stored = 0, skippedBefore = 0, skippedAfter = 0;
+        OVRACellIterator::GetCellCounts(nulls, stored, skippedBefore);
         const auto cells = NewCellIterator();
         ASSERT_NE(cells, nullptr);
         std::vector<std::string> values;
@@ -301,6 +306,8 @@ TEST_F(CellIterator, LookAheadSkipsTheRowsUnderANullStoredCell) {
         while (cells->Next());
         EXPECT_EQ(values, row.values);
         EXPECT_EQ(Cells().cells, row.evaluated);
+        OVRACellIterator::GetCellCounts(nulls, stored, skippedAfter);
+        EXPECT_EQ(skippedAfter - skippedBefore, row.skipped);
     }
 }
 
@@ -320,7 +327,7 @@ TEST_F(CellIterator, WindowsOfTwoEdgesSkipNothing) {
 
 TEST_F(CellIterator, TheNullContextMakesEveryCellNull) {
     ThreeByTwo({1, 2, 3, 4, 5, 6});
-    Query().SetNullContextFlag(1);
+    Cells().SetNullContextFlag(1);
     Cells().SetDefaultValue(connection.NullResult());
     WholeWindow();
     // Every cell is null, and a null default keeps them all back.
@@ -329,7 +336,7 @@ TEST_F(CellIterator, TheNullContextMakesEveryCellNull) {
 
     Fresh();
     ThreeByTwo({1, 2, 3, 4, 5, 6});
-    Query().SetNullContextFlag(1);
+    Cells().SetNullContextFlag(1);
     WholeWindow();
     const auto cells = NewCellIterator();
     ASSERT_NE(cells, nullptr);

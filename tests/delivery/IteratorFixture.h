@@ -30,6 +30,8 @@ class CellQuery : public CellCountingQuery<WindowQuery> {
 public:
     using CellCountingQuery<WindowQuery>::CellCountingQuery;
     using OVRAQuery::SetDefaultValue;
+    //! Sets the flag the dimension line sets when it meets an invalid member counted as null.
+    void SetNullContextFlag(int flag) { m_nullContext = flag; }
 
     BRNSmartPointer<OVRAResult> ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>& cellDomain) override {
         if (!answer) return CellCountingQuery<WindowQuery>::ProviderQuery(cellDomain);

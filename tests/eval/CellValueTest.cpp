@@ -27,6 +27,7 @@
 #include "memory/MemQuery.h"
 #include "query/OVRAOperationTables.h"
 #include "support/ConnectedModel.h"
+#include "support/GroceryModel.h"
 #include "support/ProgramBuilder.h"
 #include "support/RaisedError.h"
 #include "tuples/OVRASet.h"
@@ -98,21 +99,9 @@ public:
     std::vector<OVRAProviderCacheData*> putData;
 };
 
-class CellValue : public connectedtest::ConnectedModelTest {
+class CellValue : public connectedtest::ConnectedModelTest, protected GroceryModel {
 protected:
-    CellValue() {
-        products = build.AddHierarchy(build.AddDimension("Product"), "Products");
-        drinks = build.AddMember(build.AddLevel(products, "Family"), "Drinks");
-        MemLevel* item = build.AddLevel(products, "Item");
-        tea = build.AddMember(item, "Tea", drinks);
-        coffee = build.AddMember(item, "Coffee", drinks);
-        regions = build.AddHierarchy(build.AddDimension("Region"), "Regions");
-        MemMember* world = build.AddMember(build.AddLevel(regions, "Top"), "World");
-        MemLevel* area = build.AddLevel(regions, "Area");
-        north = build.AddMember(area, "North", world);
-        south = build.AddMember(area, "South", world);
-        units = build.AddMeasure("Units");
-        price = build.AddMeasure("Price");
+    CellValue() : GroceryModel(build) {
         build.SetCell({tea, north, units}, 12.0);
         build.SetCell({coffee, north, units}, 7.0);
         build.SetCell({tea, south, units}, 5.0);
@@ -167,15 +156,6 @@ protected:
         return BRNSmartPointer<OVRAMember>(new OVRAAggregateMember(&query, nullptr, set));
     }
 
-    MemHierarchy* products = nullptr;
-    MemHierarchy* regions = nullptr;
-    MemMember* drinks = nullptr;
-    MemMember* tea = nullptr;
-    MemMember* coffee = nullptr;
-    MemMember* north = nullptr;
-    MemMember* south = nullptr;
-    MemMember* units = nullptr;
-    MemMember* price = nullptr;
     unsigned serial = 0;
     CellQuery query{&connection};
 };
@@ -332,7 +312,7 @@ TEST_F(CellValue, AMeasureOnlyCountsWhenNoCalculatedMemberIsChosenOnIt) {
     // A calculated measure that loses to a member of another dimension names the measure.
     EXPECT_EQ(Show(Cell({north, rate, share})), "8");
     EXPECT_EQ(query.contexts, (std::vector<std::string>{"Rate Tea North Units | error | Rate ",
-                                                         "Share Rate North | Drinks | Share "}));
+                                                         "Share Rate North | All | Share "}));
 }
 
 TEST_F(CellValue, ACalculatedMemberThatFailedToCompileGivesTheErrorResult) {
@@ -383,7 +363,7 @@ TEST_F(CellValue, ThePlaceholderHoldsTheMembersPlaceWhileItRuns) {
     };
     const Row rows[] = {
         {"a calculated measure: the error measure", units->Dimension().get(), 0, "Calc Tea Units | error | Calc "},
-        {"another dimension: its default member", regions, 0, "Calc Tea Units | World | Calc "},
+        {"another dimension: its default member", regions, 0, "Calc Tea Units | Earth | Calc "},
         {"by hierarchies: the dummy member", regions, 1, "Calc Tea Units | dummy | Calc "},
     };
     for (const Row& row : rows) {

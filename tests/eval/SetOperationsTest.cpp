@@ -3,7 +3,7 @@
 // reads the rows the run pushed. Per-tuple fragments read cells of the cube, so the cell
 // count tells how often a fragment ran; a word after the fragment shows where the run goes
 // on. Sets pushed as query elements show that the in-place operations change the popped
-// set object itself, while named sets are handed out as copies.
+// set object itself, while named sets and cached values are handed out as copies.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "eval/OVRAConstantExpression.h"
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAResult.h"
 #include "foundation/OVRAStringIds.h"
@@ -242,6 +243,42 @@ TEST_F(SetOperations, ItemOfATupleCountsFromItsFirstMember) {
               (Rows{{first}}));
     EXPECT_TRUE(q->GetMessageRecords().empty());
     ExpectBalanced();
+}
+
+TEST_F(SetOperations, ACachedTupleValueIsATupleValueOnEveryRun) {
+    struct Case {
+        const char* name;
+        int item;  // the member taken from the tuple, -1 to turn the tuple into a set
+        Rows expected;
+    };
+    const Case cases[] = {
+        {"turned into a set", -1, {{tea, m1}}},
+        {"its first member", 0, {{tea}}},
+        {"its second member", 1, {{m1}}},
+    };
+    for (const Case& c : cases) {
+        Renew();
+        OVRAConstantExpression* expression = q->NewConstantExpression(5);
+        q->ExpressionsBeingEncoded().clear();
+        // The tuple inside a constant-expression frame: the first run stores it, the second
+        // is answered from the value cache.
+        const Words tuple = Join({M(tea), M(m1), {OP_tuple, 2}});
+        const uint64_t at = Program({{OP_constantExp, 5, static_cast<uint32_t>(tuple.size() + 2)}, tuple,
+                                     {OP_constantValue, 5},
+                                     c.item < 0 ? Words{OP_tupleToSet} : Join({Int(c.item), {OP_item}})});
+        for (int run = 0; run < 2; ++run) {
+            BRNSmartPointer<OVRASet> set;
+            EXPECT_EQ(InternalErrorOf([&] { set = q->EvaluateSet(at, 0, 0); }), "<nothing raised>")
+                << c.name << ", run " << run;
+            if (!set) continue;
+            EXPECT_EQ(RowsOf(set), c.expected) << c.name << ", run " << run;
+            ExpectBalanced();
+        }
+        EXPECT_EQ(expression->GetHits(), 1u) << c.name << ": the second run was answered from the cache";
+        ASSERT_EQ(expression->GetCache().size(), 1u) << c.name;
+        EXPECT_EQ(expression->GetCache().front().m_value->SetPtr()->IsTuple(), 1)
+            << c.name << ": the stored value is still a tuple value";
+    }
 }
 
 TEST_F(SetOperations, ItemOfASetIsATupleValue) {

@@ -9,6 +9,8 @@
 
 #include "eval/SuppressionFixture.h"
 #include "foundation/OVRAResult.h"
+#include "host/TRZLogSink.h"
+#include "host/TRZLogger.h"
 #include "support/RaisedError.h"
 
 namespace {
@@ -215,6 +217,25 @@ TEST_F(SuppressEdgeTest, TheWalkPushesTheRowsOfTheCurrentChunk) {
         grid->query->PopQueryDomains(1);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"r138", "r139", "r140"}));
+}
+
+TEST_F(SuppressEdgeTest, TracesGoToTheDebugLogNotToStandardOutput) {
+    auto sink = std::make_shared<TRZMemoryLogSink>();
+    TRZLog::setSink("VOSK", "DataQuery.Suppress", sink);
+    MakeEdge(300, 3, 10);
+    const auto edge = Edge(20);
+    testing::internal::CaptureStdout();
+    edge->DumpEdge();
+    OVRASuppressEdge::PrintOrderedSpec({1, 4, 5, 6, 9}, 2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    TRZLog::setSink("VOSK", "DataQuery.Suppress", nullptr);
+    std::vector<std::string> lines;
+    for (const TRZLogEntry& entry : sink->entries()) lines.push_back(entry.text.toUtf8());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Edge 0 rows 300 zcMark 10 type 3 mark 10 requested 20 chunk M result 128/0 (128) I 0+10 "
+                         "M 10+128 O 138+162",
+                         "IM", "MI", "MM", "MO", "OM"}));
+    EXPECT_EQ(edge->GetCurrentChunkType(), CHUNK_M) << "the current chunk stays";
 }
 
 }  // namespace

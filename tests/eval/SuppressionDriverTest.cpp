@@ -253,4 +253,53 @@ TEST(SuppressionDriver, AFailedCellLeavesEveryEdgeAsItsLastRoundLeftIt) {
     }
 }
 
+TEST(SuppressionDriver, AnAdapterCacheHearsOfEachBlockBeforeItIsEvaluated) {
+    struct Case {
+        std::string provider;
+        uint32_t columnFlags;
+        std::vector<std::string> first;  // the announcements of the first round
+    };
+    const Case cases[] = {
+        // the rows' window with every column, then the columns' checked rows with every row
+        {SubCube(), 0, {"5@0+5 2@0+2", "2@0+2 5@0+5"}},
+        // the rows' chunk crossed with every column
+        {CLASSIC, 0, {"5@0+5 2@0+2"}},
+        // each chunk of the pair crossed with the whole other edge
+        {CLASSIC, 3, {"5@0+5 2@0+2", "2@0+2 5@0+5"}},
+    };
+    for (const Case& c : cases) {
+        auto grid = EmptinessGrid({c.provider, 0}, 3);
+        grid->query->GetEdge(1)->SetSuppressFlags(c.columnFlags, 0, I18NString());
+        grid->query->hasCache = 1;
+        grid->Apply({5, 2, 1});
+        ASSERT_GE(grid->query->announcements.size(), c.first.size()) << c.provider;
+        EXPECT_EQ(std::vector<std::string>(grid->query->announcements.begin(),
+                                           grid->query->announcements.begin() + static_cast<long>(c.first.size())),
+                  c.first)
+            << c.provider << c.columnFlags;
+        EXPECT_EQ(grid->Rows(0), "r3 r4");
+    }
+}
+
+// A call checks about twice the rows it still needs, at least 128; the next call for more
+// rows goes on from the mark and evaluates nothing below it again.
+TEST(SuppressionDriver, EachCallChecksTheWindowItNeedsAndTheNextGoesOnFromTheMark) {
+    for (const std::string& provider : {CLASSIC, SubCube()}) {
+        Grid grid(provider, 1000, 1);
+        grid.query->SetSuppressionHooks(0);
+        for (uint32_t r = 0; r < 1000; r += 2) grid.Cell(r, 0, 1.0);
+        grid.AddEdge(grid.Set(grid.row), 1);
+        grid.AddEdge(grid.Set(grid.column));
+        grid.AddSlicer();
+        grid.Apply({10, 1, 1});
+        EXPECT_EQ(grid.query->cellCalls, 128u) << provider;
+        EXPECT_EQ(grid.Mark(0), 64u);
+        grid.Apply({300, 1, 1});  // 2 x 236 rows: 480
+        EXPECT_EQ(grid.query->cellCalls, 128u + 480) << provider;
+        EXPECT_EQ(grid.Mark(0), 304u);
+        EXPECT_EQ(grid.query->GetEdge(0)->GetNumCoord(), 1000u - 64 - 240);
+        for (const auto& [cell, count] : grid.query->perCell) EXPECT_EQ(count, 1) << cell;
+    }
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "memory/MemQuery.h"
 #include "query/OVRAQueryEdge.h"
 #include "support/ConnectedModel.h"
+#include "support/ProgramBuilder.h"
 #include "tuples/OVRAFlags.h"
 #include "tuples/OVRASet.h"
 #include "tuples/OVRATupleRef.h"
@@ -71,10 +72,11 @@ class ProbeQuery : public MemQuery {
 public:
     using MemQuery::MemQuery;
 
-    ResultPtr ProviderQuery(std::vector<MemberPtr>& cellDomain) override {
+    //! Counts every cell evaluated, stored or calculated, keyed by the names of the context.
+    ResultPtr Query(int shortCut) override {
         ++cellCalls;
         std::string key;
-        for (const MemberPtr& member : cellDomain) {
+        for (const MemberPtr& member : GetDomainStack()) {
             I18NString name;
             member->GetName(name);
             key += name.toUtf8() + "/";
@@ -83,7 +85,7 @@ public:
         inProgressSeen = IsSuppressionInProgress();
         inEffectSeen = GetZeroCheckSuppressFlags();
         if (failAtCall != 0 && cellCalls == failAtCall) OVRA_INTERNAL_ERROR("ProbeQuery::ProviderQuery");
-        return MemQuery::ProviderQuery(cellDomain);
+        return MemQuery::Query(shortCut);
     }
     int ProviderSubCubeSuppress(std::vector<OVRASuppressEdge*>& edges) override {
         std::string spec;
@@ -106,6 +108,17 @@ public:
         if (baseZeroCheck) return OVRAQuery::ZeroCheck(zeros, nulls, dimLine, parameters);
         MemQuery::ZeroCheck(zeros, nulls, dimLine, parameters);
     }
+    int HasCache() override { return hasCache; }
+    using OVRAQuery::SetCache;
+    //! One line per announcement: "rows@start+size" per set.
+    void SetCache(uint32_t, std::vector<SetPtr>& sets, std::vector<uint32_t>& starts, std::vector<uint32_t>& sizes,
+                  std::vector<MemberPtr>&, std::vector<MemberPtr>&) override {
+        std::string line;
+        for (size_t i = 0; i < sets.size(); ++i)
+            line += (line.empty() ? "" : " ") + std::to_string(sets[i]->GetRowCount()) + "@" + std::to_string(starts[i]) +
+                    "+" + std::to_string(sizes[i]);
+        announcements.push_back(line);
+    }
     int IsSuppressCalculation(BRNSmartPointer<OVRACalculatedMember> member) override {
         if (zeroCheckWord) SetZeroCheckWord(zeroCheckWord);
         return suppressCalculation < 0 ? MemQuery::IsSuppressCalculation(std::move(member)) : suppressCalculation;
@@ -117,6 +130,7 @@ public:
     int baseZeroCheck = 0;         //!< 1: the toolkit's default ZeroCheck (the internal error)
     int32_t zeroCheckWord = 0;     //!< non-zero: IsSuppressCalculation sets the zero-check word to it
     uint32_t failAtCall = 0;       //!< the cell call that raises; 0 for none
+    int hasCache = 0;              //!< what HasCache answers
     std::function<int(std::vector<OVRASuppressEdge*>&)> simpleOverride;
     std::function<void(std::vector<OVRAZeroCheckParameters*>&)> zeroCheckOverride;
 
@@ -126,6 +140,7 @@ public:
     uint32_t inEffectSeen = 99;
     std::vector<std::string> offered;
     std::vector<ZeroCheckCall> zeroChecks;
+    std::vector<std::string> announcements;
 };
 
 //! A connected cube of three one-level dimensions (rows r0.., columns c0.., pages p0..) and
@@ -173,7 +188,8 @@ public:
     MemberPtr Calculated(const char* name, int tag = 0, OVRAHierarchy* hierarchy = nullptr) {
         BRNSmartPointer<TaggedMember> member = new TaggedMember(
             query.get(), name, ++serial, BRNSmartPointer<OVRAElement>(hierarchy ? hierarchy : row[0]->Hierarchy().get()), tag);
-        member->FinalizeConstruction(0, 0, 1);
+        // Its value is null: a program that pushes the null state.
+        member->FinalizeConstruction(0, 0, AddCode(*query, {OP_state, RESULT_NULL, OP_return}));
         return member.get();
     }
     //! The names of edge `e`'s rows, blank-separated.

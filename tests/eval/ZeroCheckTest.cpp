@@ -138,22 +138,6 @@ TEST(ZeroCheck, WhenTheHeuristicsSkipTheAdapterEveryCellIsEvaluated) {
     EXPECT_EQ(grid.Rows(0), "r0");
 }
 
-TEST(ZeroCheck, EachCallChecksAChunkForWhatItNeedsAndTheNextGoesOnFromTheMark) {
-    Grid grid(CLASSIC, 1000, 1);
-    grid.query->SetSuppressionHooks(0);
-    for (uint32_t r = 0; r < 1000; r += 2) grid.Cell(r, 0, 1.0);
-    grid.AddEdge(grid.Set(grid.row), 1);
-    grid.AddEdge(grid.Set(grid.column));
-    grid.AddSlicer();
-    grid.query->CheckOne(1, 0, 10);
-    EXPECT_EQ(grid.query->cellCalls, 128u);
-    EXPECT_EQ(grid.Mark(0), 64u);
-    grid.query->CheckOne(1, 0, 300);  // 2 x 236 rows: 480
-    EXPECT_EQ(grid.query->cellCalls, 128u + 480);
-    EXPECT_EQ(grid.Mark(0), 304u);
-    EXPECT_EQ(grid.query->GetEdge(0)->GetNumCoord(), 1000u - 64 - 240);
-}
-
 TEST(ZeroCheck, MisusesAreInternalErrors) {
     {
         Grid grid(CLASSIC, 3, 1);

@@ -100,6 +100,10 @@ TEST_F(PropertyFamily, EveryKindIsReadBackAsItselfFromTheWordsItWrote) {
         starts.push_back(query.GetProgram().Size());
         test.property->Encode(&query);
         EXPECT_EQ(query.GetProgram().Size() - starts.back(), test.words) << test.what;
+        // The program dump and every reader that steps over a reference go by the table.
+        const uint32_t marker = query.GetProgram()[starts.back()];
+        ASSERT_LT(marker, OPCODE_COUNT) << test.what;
+        EXPECT_EQ(1 + OpcodeTable[marker].words, test.words) << test.what << ": the table's inline words";
     }
     // Read back one after another, as the interpreter meets them.
     uint64_t position = starts.front();

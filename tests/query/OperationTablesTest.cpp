@@ -54,7 +54,7 @@ TEST(OpcodeTable, SampleRowsHoldTheirMnemonicAndInlineWords) {
         {95, "starsWith", 0},       {97, "tanhyp", 1},          {114, "power", 1},
         {115, "toUpper", 0},        {120, "dimension", 1},      {123, "member", 1},
         {125, "providerDefaultPropery", 1}, {136, "constantExp", 2}, {137, "constantValue", 1},
-        {140, "return", 0},         {142, "dimProperty", 2},    {143, "lvlProperty", 3},
+        {140, "return", 0},         {142, "dimProperty", 3},    {143, "lvlProperty", 4},
         {144, "domStkMemb", 0},
     };
     for (const Case& c : cases) {

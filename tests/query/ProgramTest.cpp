@@ -104,18 +104,20 @@ TEST(Program, DumpGoesOnPastAWordThatIsNoCodeAndStopsAtTheEnd) {
     OVRAProgram program;
     program.AddCode(200);
     program.AddCode(OP_propertyValue);  // its property reference dumps as an instruction of its own
-    program.AddCode(OP_dimProperty);
-    program.AddCode(7);
-    program.AddCode(2);
+    for (uint32_t word : {uint32_t(OP_dimProperty), 7u, 2u, 0u}) program.AddCode(word);  // element, name, flag
+    program.AddCode(OP_propertyValue);
+    for (uint32_t word : {uint32_t(OP_lvlProperty), 7u, 2u, 1u, 5u}) program.AddCode(word);  // and the level name
     program.AddCode(OP_constantExp);    // cut short: one of its two inline words is missing
     program.AddCode(9);
     EXPECT_EQ(program.Dump("member", "[M].[X]", 1),
               "\nmember/[M].[X]:\n"
               "  1: OP 200\n"
               "  2: propertyValue\n"
-              "  3: dimProperty 7 2\n"
-              "  6: constantExp 9\n");
+              "  3: dimProperty 7 2 0\n"
+              "  7: propertyValue\n"
+              "  8: lvlProperty 7 2 1 5\n"
+              " 13: constantExp 9\n");
     std::string line;
-    EXPECT_EQ(program.DumpInstruction(3, line), 6u);
-    EXPECT_EQ(line, "  3: dimProperty 7 2\n");
+    EXPECT_EQ(program.DumpInstruction(3, line), 7u);
+    EXPECT_EQ(line, "  3: dimProperty 7 2 0\n");
 }

@@ -19,8 +19,10 @@
 #include "memory/MemLevel.h"
 #include "memory/MemMember.h"
 #include "query/OVRAQueryDimFlag.h"
+#include "query/OVRAQueryEdge.h"
 #include "support/ConnectedModel.h"
 #include "support/ExpressionQuery.h"
+#include "support/GroceryModel.h"
 #include "support/RaisedError.h"
 #include "tuples/OVRASet.h"
 #include "tuples/OVRATupleRef.h"
@@ -89,34 +91,23 @@ public:
     }
     using OVRAQuery::SetCache;
 
+    int CacheProjectedEdges() override { return projected; }
+
     int recordSets = 1;             //!< record the set form; 0 leaves it to the default
+    int projected = 0;              //!< what CacheProjectedEdges answers
     std::vector<std::string> log;   //!< announcements and stored cells in order
 };
 
-class SetCache : public connectedtest::ConnectedModelTest {
+class SetCache : public connectedtest::ConnectedModelTest, protected GroceryModel {
 protected:
-    SetCache() {
-        products = build.AddHierarchy(build.AddDimension("Product"), "Products");
-        all = build.AddMember(build.AddLevel(products, "Top"), "All");
-        MemLevel* family = build.AddLevel(products, "Family");
-        drinks = build.AddMember(family, "Drinks", all);
-        food = build.AddMember(family, "Food", all);
-        MemLevel* item = build.AddLevel(products, "Item");
-        tea = build.AddMember(item, "Tea", drinks);
-        coffee = build.AddMember(item, "Coffee", drinks);
-        bread = build.AddMember(item, "Bread", food);
+    SetCache() : GroceryModel(build) {
         months = build.AddHierarchy(build.AddDimension("Time"), "Months");
         year = build.AddMember(build.AddLevel(months, "Year"), "2026");
         MemLevel* month = build.AddLevel(months, "Month");
         jan = build.AddMember(month, "Jan", year);
         feb = build.AddMember(month, "Feb", year);
         mar = build.AddMember(month, "Mar", year);
-        regions = build.AddHierarchy(build.AddDimension("Region"), "Regions");
-        world = build.AddMember(build.AddLevel(regions, "World"), "Earth");
-        north = build.AddMember(build.AddLevel(regions, "Area"), "North", world);
-        units = build.AddMeasure("Units");
-        price = build.AddMeasure("Price");
-        build.SetCell({tea, jan, world, units}, 1.0);
+        build.SetCell({tea, earth, units, jan}, 1.0);
         query.SetCube(cube);
         query.SetBufferError(1);
         query.cacheOn = 1;
@@ -145,12 +136,8 @@ protected:
         query.PopQueryDomains(static_cast<unsigned>(context.size()));
     }
 
-    MemHierarchy* products = nullptr;
     MemHierarchy* months = nullptr;
-    MemHierarchy* regions = nullptr;
-    MemMember *all = nullptr, *drinks = nullptr, *food = nullptr, *tea = nullptr, *coffee = nullptr, *bread = nullptr;
     MemMember *year = nullptr, *jan = nullptr, *feb = nullptr, *mar = nullptr;
-    MemMember *world = nullptr, *north = nullptr, *units = nullptr, *price = nullptr;
     CacheQuery query{&connection};
 };
 
@@ -262,7 +249,7 @@ TEST_F(SetCache, ASubsetOfTheWalkedSetAddsNothing) {
     data.PushSet(Set({tea, coffee, bread}));
     data.PushSet(Set({coffee, tea}));
     data.PushSet(Set({jan}));
-    data.PushSet(Set({north, world}));
+    data.PushSet(Set({north, earth}));
     std::vector<std::string> stack;
     for (const SetPtr& set : data.GetSetStack()) stack.push_back(Rows(set));
     EXPECT_EQ(stack, (std::vector<std::string>{"Tea Coffee Bread", "", "Jan", "North Earth"}));
@@ -285,7 +272,7 @@ TEST_F(SetCache, AStackedSetWhoseSecondDimensionClashesKeepsItsFirstMarked) {
 
 TEST_F(SetCache, TheWindowFormBuildsItsDimensionLineInnermostFirst) {
     query.AddDimensionContext(BRNSmartPointer<OVRAMember>(units));
-    query.AddDimensionContext(BRNSmartPointer<OVRAMember>(world));
+    query.AddDimensionContext(BRNSmartPointer<OVRAMember>(earth));
     query.PushQueryDomain(north);
     query.PushQueryDomain(price);
     std::vector<SetPtr> sets{Set({jan, feb, mar})};
@@ -302,6 +289,28 @@ TEST_F(SetCache, TheWindowFormBuildsItsDimensionLineInnermostFirst) {
     std::vector<uint32_t> ones{1, 1};
     EXPECT_NO_THROW(query.SetCache(withEmpty, zeros, ones)) << "an empty set ends the announcement quietly";
     query.PopQueryDomains(2);
+}
+
+TEST_F(SetCache, ProjectedEdgesAreAnnouncedWholeAndStayCached) {
+    query.PushQueryDomain(units);
+    const auto addEdge = [&](const SetPtr& set) {
+        OVRAQueryEdge* edge = query.CreateNewOVRAQueryEdge();
+        query.AddEdge(edge);
+        edge->SetSet(set);
+        return edge;
+    };
+    addEdge(Set({jan, feb, mar}));
+    addEdge(SetPtr(new OVRASet(&query, 0)));
+    const OVRAQueryEdge* last = addEdge(Set({tea, coffee}));
+    addEdge(Set({north}));  // the slicer
+    query.AnnounceProjectedEdges();
+    EXPECT_TRUE(query.log.empty()) << "only when the adapter asks";
+    query.projected = 1;
+    query.AnnounceProjectedEdges();
+    EXPECT_EQ(query.log, std::vector<std::string>{"block d0 [Jan Feb Mar @0 #3] [Tea Coffee @0 #2] line Units"});
+    EXPECT_EQ(Entries(), "Jan Feb Mar | Tea Coffee");
+    EXPECT_EQ(query.GetCurrentEdge(), last) << "each edge but the slicer was made current in turn";
+    query.PopQueryDomains(1);
 }
 
 TEST_F(SetCache, GetContextHandsTheLastBlockToTheAdapter) {

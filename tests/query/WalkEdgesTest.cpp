@@ -76,6 +76,22 @@ protected:
 
 }  // namespace
 
+TEST_F(WalkEdges, TheProjectedEdgesAreAnnouncedWhenTheAdapterAsks) {
+    const std::string edges = edge("Columns", setOf({DRINKS})) +
+                              edge("Rows", application(OVRAStr::CrossJoinSetOpElement, setOf({BOSS}) + setOf({UNITS})));
+    for (int projected : {0, 1}) {
+        dataset.reset();  // the query reads no request while a dataset of the last one lives
+        query.projected = projected;
+        query.announced.clear();
+        Walk(edges);
+        ASSERT_TRUE(query.GetMessageRecords().empty());
+        // One block over every edge before the slicer, each from its first row.
+        const std::vector<std::vector<uint32_t>> expected =
+            projected ? std::vector<std::vector<uint32_t>>{{1, 1}} : std::vector<std::vector<uint32_t>>{};
+        EXPECT_EQ(query.announced, expected) << projected;
+    }
+}
+
 TEST_F(WalkEdges, SuppressionFlagsAccumulateOverTheSuppressionElementsOfAnEdge) {
     const std::string nulls = element(OVRAStr::SuppressNullsElement);
     const std::string zeros = element(OVRAStr::SuppressZerosElement);
@@ -190,8 +206,9 @@ TEST_F(WalkEdges, EdgeNumbersMapEveryDimensionAndTheSlicersComeLast) {
     ASSERT_TRUE(query.GetMessageRecords().empty());
     EXPECT_EQ(query.GetEdgeNumberMode(), 1u);
     std::map<std::string, uint32_t> numbers;
-    for (const auto& [index, number] : query.GetEdgeNumberMap())
-        numbers[query.GetDimensionList()[index]->GetName().toUtf8()] = number;
+    for (uint32_t index = 0; index < query.GetDimensionCount(); ++index)
+        if (query.GetEdgeOfDimension(index) != WalkQuery::NoEdge)
+            numbers[query.GetDimensionList()[index]->GetName().toUtf8()] = static_cast<uint32_t>(query.GetEdgeOfDimension(index));
     EXPECT_EQ(numbers, (std::map<std::string, uint32_t>{{"Product", 0}, {"Org", 1}, {"Measures", 1}, {"Time", 0xFFFFFFFF}}));
 }
 

@@ -111,8 +111,20 @@ public:
     }
     std::vector<std::string> evaluated;  //!< the first member of each set evaluated, in order
 
+    int projected = 0;  //!< what CacheProjectedEdges answers
+    std::vector<std::vector<uint32_t>> announced;  //!< the sizes of every block announced, in order
+    int CacheProjectedEdges() override { return projected; }
+    //! Records the announcement; this cube stores cells one by one, so there is nothing to fetch.
+    void SetCache(uint32_t, std::vector<BRNSmartPointer<OVRASet>>&, std::vector<uint32_t>&,
+                  std::vector<uint32_t>& sizes, std::vector<BRNSmartPointer<OVRAMember>>&,
+                  std::vector<BRNSmartPointer<OVRAMember>>&) override {
+        announced.push_back(sizes);
+    }
+    using MemQuery::SetCache;
+
     using OVRAQuery::GetCalculatedMemberCompileFlag;
-    using OVRAQuery::GetEdgeNumberMap;
+    using OVRAQuery::GetEdgeOfDimension;
+    using OVRAQuery::NoEdge;
     using OVRAQuery::GetEdgeNumberMode;
     using OVRAQuery::GetNullContextFlag;
 };
