@@ -36,6 +36,8 @@ struct MemTupleHash {
 struct MemBlockPart {
     std::vector<unsigned> dimensions;
     std::vector<MemTuple> tuples;
+
+    bool operator==(const MemBlockPart&) const = default;
 };
 
 //! The cells of a block, computed once by MemFacts::Compute and then read one by one.

@@ -65,14 +65,43 @@ int MemQuery::HasCache() {
 void MemQuery::SetCache(uint32_t depth, std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<uint32_t>& starts,
                         std::vector<uint32_t>& sizes, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
                         std::vector<BRNSmartPointer<OVRAMember>>& extra) {
-    m_block.reset();
     MemCube* cube = Cube();
     const MemFacts* facts = cube->Facts();
-    // Stored cells gain nothing from a block: the toolkit's default hands on the cursors.
-    if (!facts) return OVRAQuery::SetCache(depth, sets, starts, sizes, dimLine, extra);
-    std::vector<BRNSmartPointer<OVRADimension>>& dimensions = cube->GetDimensionList();
-    std::vector<uint8_t> covered(dimensions.size(), 0);
     std::vector<MemBlockPart> parts;
+    if (!facts || !BlockParts(*cube, sets, starts, sizes, dimLine, parts)) {
+        m_block.reset();
+        m_blockParts.clear();
+        // Stored cells gain nothing from a block: the toolkit's default hands on the cursors.
+        if (!facts) OVRAQuery::SetCache(depth, sets, starts, sizes, dimLine, extra);
+        return;
+    }
+    // The suppression's checks announce the same block row after row: it is computed once.
+    if (m_block && parts == m_blockParts) return;
+    const std::vector<BRNSmartPointer<OVRADimension>>& dimensions = cube->GetDimensionList();
+    unsigned measureDimension = static_cast<unsigned>(dimensions.size());
+    for (size_t index = 0; index < dimensions.size(); ++index)
+        if (dimensions[index]->IsMeasure()) measureDimension = static_cast<unsigned>(index);
+    // A block costs one pass over all the facts; a small one (the suppression's checks
+    // announce blocks down to single cells) is cheaper answered cell by cell.
+    const uint64_t worthwhile = facts->Size() / kFactsPerBlockCell;
+    uint64_t cells = 1;
+    for (const MemBlockPart& part : parts) cells = std::min<uint64_t>(cells * part.tuples.size(), worthwhile + 1);
+    if (cells < worthwhile) {
+        m_block.reset();
+        m_blockParts.clear();
+        return;
+    }
+    auto block = std::make_unique<MemBlock>(parts, measureDimension);
+    facts->Compute(*block);
+    m_block = std::move(block);
+    m_blockParts = std::move(parts);
+}
+
+bool MemQuery::BlockParts(MemCube& cube, std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<uint32_t>& starts,
+                          std::vector<uint32_t>& sizes, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
+                          std::vector<MemBlockPart>& parts) {
+    std::vector<BRNSmartPointer<OVRADimension>>& dimensions = cube.GetDimensionList();
+    std::vector<uint8_t> covered(dimensions.size(), 0);
     // A block that names a dimension twice, or one of another cube, is not computed.
     const auto cover = [&](const BRNSmartPointer<OVRADimension>& dimension, MemBlockPart& part) {
         const unsigned index = dimension->GetIndex();
@@ -84,7 +113,7 @@ void MemQuery::SetCache(uint32_t depth, std::vector<BRNSmartPointer<OVRASet>>& s
     for (size_t i = 0; i < sets.size(); ++i) {
         MemBlockPart part;
         for (const BRNSmartPointer<OVRADimension>& dimension : sets[i]->GetDimensionList())
-            if (!cover(dimension, part)) return;
+            if (!cover(dimension, part)) return false;
         const uint32_t width = sets[i]->GetTupleSize();
         std::vector<BRNSmartPointer<OVRAMember>> members(width);
         const uint32_t end = std::min(sets[i]->GetRowCount(), starts[i] + sizes[i]);
@@ -104,21 +133,10 @@ void MemQuery::SetCache(uint32_t depth, std::vector<BRNSmartPointer<OVRASet>>& s
         return true;
     };
     for (const BRNSmartPointer<OVRAMember>& member : dimLine)
-        if (!single(member)) return;
-    unsigned measureDimension = static_cast<unsigned>(dimensions.size());
-    for (size_t index = 0; index < dimensions.size(); ++index) {
-        if (dimensions[index]->IsMeasure()) measureDimension = static_cast<unsigned>(index);
-        if (!covered[index] && !single(dimensions[index]->DefaultMember())) return;
-    }
-    // A block costs one pass over all the facts; a small one (the suppression's checks
-    // announce blocks down to single cells) is cheaper answered cell by cell.
-    const uint64_t worthwhile = facts->Size() / kFactsPerBlockCell;
-    uint64_t cells = 1;
-    for (const MemBlockPart& part : parts) cells = std::min<uint64_t>(cells * part.tuples.size(), worthwhile + 1);
-    if (cells < worthwhile) return;
-    auto block = std::make_unique<MemBlock>(parts, measureDimension);
-    facts->Compute(*block);
-    m_block = std::move(block);
+        if (!single(member)) return false;
+    for (size_t index = 0; index < dimensions.size(); ++index)
+        if (!covered[index] && !single(dimensions[index]->DefaultMember())) return false;
+    return true;
 }
 
 void MemQuery::ProviderSetQueryContext(std::vector<BRNSmartPointer<OVRAMember>>& dimLine) {

@@ -14,9 +14,9 @@
 #include "core/BRNSmartPointer.h"
 #include "eval/OVRASuppressEdge.h"
 #include "eval/OVRAZeroCheck.h"
+#include "memory/MemFacts.h"
 #include "query/OVRAQuery.h"
 
-class MemBlock;
 class MemConnection;
 class MemCube;
 
@@ -73,7 +73,14 @@ private:
     const std::vector<BRNSmartPointer<OVRAMember>>& WithQueryContext(
         const std::vector<BRNSmartPointer<OVRAMember>>& cellDomain);
 
-    std::unique_ptr<MemBlock> m_block;  //!< the block announced last; null before
+    //! The parts of the block of `sets`, `dimLine` and the other dimensions' default
+    //! members into `parts`; false when a dimension is named twice or is another cube's.
+    static bool BlockParts(MemCube& cube, std::vector<BRNSmartPointer<OVRASet>>& sets, std::vector<uint32_t>& starts,
+                           std::vector<uint32_t>& sizes, std::vector<BRNSmartPointer<OVRAMember>>& dimLine,
+                           std::vector<MemBlockPart>& parts);
+
+    std::unique_ptr<MemBlock> m_block;       //!< the block computed last; null before, or when the last was not
+    std::vector<MemBlockPart> m_blockParts;  //!< the parts m_block was computed from
     std::vector<BRNSmartPointer<OVRAMember>> m_queryContext;
     std::vector<BRNSmartPointer<OVRAMember>> m_cellAndContext;  //!< WithQueryContext's domain; keeps its room
     int m_suppressionHooks = 1;

@@ -139,6 +139,21 @@ TEST_F(MemoryBlock, CellsOutsideTheBlockAreAggregatedOnTheirOwn) {
     EXPECT_EQ(Cell({tea, north, units}), "17");
 }
 
+TEST_F(MemoryBlock, ABlockAnnouncedAgainIsNotComputedAgain) {
+    Announce({Set({tea, coffee}), Set({north, south})}, {units});
+    const MemBlock* first = query.GetBlock();
+    ASSERT_NE(first, nullptr);
+    Announce({Set({tea, coffee}), Set({north, south})}, {units});
+    EXPECT_EQ(query.GetBlock(), first);
+    EXPECT_EQ(Cell({coffee, north, units}), "4");
+
+    // Another block replaces it (it is computed while the first still lives, so at another address).
+    Announce({Set({tea, coffee}), Set({north})}, {units});
+    EXPECT_NE(query.GetBlock(), first);
+    EXPECT_FALSE(InBlock({tea, south, units}));
+    EXPECT_EQ(Cell({tea, south, units}), "2");
+}
+
 TEST_F(MemoryBlock, TheQueryDeclaresACacheOverFactsAndAnswersThroughAnnouncements) {
     EXPECT_EQ(query.HasCache(), 1);
     MemCube* plain = connection.AddCube("Catalog", "Schema", "Plain");
