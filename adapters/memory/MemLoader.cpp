@@ -1,4 +1,4 @@
-// The loader of the in-memory adapter: the description is read into specifications, the
+// The loader of the in-memory adapter: the description is read into plain records, the
 // tables into trees of member nodes and the facts into rows of leaves and numbers, each
 // checked as it is read; only then are the cube, its members and its facts built.
 #include "memory/MemLoader.h"
@@ -92,7 +92,7 @@ struct MeasureSpec {
 
 std::string Utf8(const I18NString& text) { return text.toUtf8(); }
 
-//! Reads a description into specifications, checking names and attributes.
+//! Reads a description into plain records, checking names and attributes.
 class Description {
 public:
     Description(const std::string& fileName, const std::string& text) : m_file(fileName) {
