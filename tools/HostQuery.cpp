@@ -9,19 +9,19 @@
 #include <vector>
 
 #include "HostErrors.h"
-#include "foundation/OVRACommon.h"
 #include "HostGrid.h"
 #include "HostResult.h"
 #include "HostResultXml.h"
+#include "foundation/OVRACommon.h"
 #include "foundation/OVRAStringIds.h"
 #include "host/HXWConnection.h"
-#include "host/HXWQuery.h"
 #include "host/HXWDescriptions.h"
-#include "host/IVKMasterDataset.h"
+#include "host/HXWQuery.h"
+#include "host/HXWXMLUtil.h"
 #include "host/IVKDescriptions.h"
 #include "host/IVKIterators.h"
+#include "host/IVKMasterDataset.h"
 #include "host/IVKPartialDataset.h"
-#include "host/HXWXMLUtil.h"
 #include "util/VOSKI18Nres.h"
 
 namespace {
