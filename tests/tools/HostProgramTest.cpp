@@ -1,7 +1,9 @@
 // The command-line host run as people run it: every sample of tools/demo/ against the
-// FoodMart cube, its output compared with a golden file (the grid and --xml); and every
-// kind of bad input, each with its text on standard error, nothing on standard output and
-// its exit status. The program runs as a child process, under the checkers of the build.
+// FoodMart cube, its output compared with a golden file (the grid and --xml); debug dumps,
+// written only when the configuration switches them on and only where the platform says;
+// and every kind of bad input, each with its text on standard error, nothing on standard
+// output and its exit status. The program runs as a child process, under the checkers of
+// the build.
 //
 // KELVO_UPDATE_GOLDEN=1 in the environment rewrites the golden files from the output.
 #include <gtest/gtest.h>
@@ -11,8 +13,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,6 +113,42 @@ TEST(HostProgram, StandardInputAndAConfigurationReadAsAFileAlone) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, fromFile.out);
     }
+}
+
+//! The names of the files in `dir`, sorted, each cut at its first '_' after the tag's own.
+std::vector<std::string> DumpTags(const std::filesystem::path& dir) {
+    std::vector<std::string> tags;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        tags.push_back(name.substr(0, name.find('_', name.find('_') + 1)));
+    }
+    std::sort(tags.begin(), tags.end());
+    return tags;
+}
+
+TEST(HostProgram, DumpsAreWrittenOnlyWhenTheConfigurationSwitchesThemOn) {
+    TempDir dir;
+    const std::filesystem::path dumps = dir.path() / "dumps";
+    std::filesystem::create_directory(dumps);
+    ::setenv("KELVO_DUMP_DIR", dumps.c_str(), 1);
+    const std::string config = dir.write("config.xml",
+                                         "<Configuration><ProviderDetails name=\"Memory\">"
+                                         "<Parameter name=\"QueryDump\" value=\"true\"/>"
+                                         "<Parameter name=\"DumpMetadataDocuments\" value=\"true\"/>"
+                                         "</ProviderDetails></Configuration>")
+                                   .string();
+    const std::string requests[] = {DEMO + "/3-product-departments.xml", DEMO + "/2-top-products.xml"};
+    std::vector<std::string> plain;
+    for (const std::string& request : requests) plain.push_back(RunHost({request}).out);
+    EXPECT_TRUE(DumpTags(dumps).empty()) << "the demo leaves dumps off";
+
+    for (size_t i = 0; i < std::size(requests); ++i) {
+        const HostRun run = RunHost({"--config", config, requests[i]});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, plain[i]) << "a dump changes nothing the host reads";
+    }
+    ::unsetenv("KELVO_DUMP_DIR");
+    EXPECT_EQ(DumpTags(dumps), (std::vector<std::string>{"JT_MDRequest", "JT_MDResponse", "OVRA_FBRequest"}));
 }
 
 // The query samples, by file name in tools/demo/.
