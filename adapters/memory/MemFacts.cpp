@@ -5,10 +5,15 @@
 #include <algorithm>
 
 #include "core/BRNThrowable.h"
+#include "foundation/OVRAGrowth.h"
 #include "foundation/OVRAInternalError.h"
 #include "memory/MemMember.h"
 
-MemFacts::MemFacts(size_t dimensionCount, size_t columnCount) : m_dimensions(dimensionCount), m_columns(columnCount) {}
+MemFacts::MemFacts(size_t dimensionCount, size_t columnCount)
+    : m_dimensions(dimensionCount),
+      m_columns(columnCount),
+      m_factMembers(dimensionCount),
+      m_factMemberNumbers(dimensionCount) {}
 
 void MemFacts::AddMeasure(const OVRAMember* measure, int column) {
     if (column != COUNT_COLUMN && (column < 0 || static_cast<size_t>(column) >= m_columns))
@@ -19,7 +24,15 @@ void MemFacts::AddMeasure(const OVRAMember* measure, int column) {
 void MemFacts::AddFact(const std::vector<MemMember*>& members, const double* values) {
     if (members.size() != m_dimensions) OVRA_INTERNAL_ERROR("MemFacts::AddFact: one member per dimension");
     BRN_GUARDED(m_values.insert(m_values.end(), values, values + m_columns));
-    BRN_GUARDED(m_members.insert(m_members.end(), members.begin(), members.end()));
+    OVRAReserveFor(m_memberOfFact, m_memberOfFact.size() + m_dimensions);
+    for (size_t d = 0; d < m_dimensions; ++d) {
+        std::vector<const MemMember*>& distinct = m_factMembers[d];
+        OVRAReserveOneMore(distinct);  // so that a member numbered is also listed
+        const auto [at, added] =
+            BRN_GUARDED(m_factMemberNumbers[d].emplace(members[d], static_cast<uint32_t>(distinct.size())));
+        if (added) distinct.push_back(members[d]);
+        m_memberOfFact.push_back(at->second);
+    }
     for (MemMember* member : members)
         for (const MemMember* at = member; at; at = at->GetParentMember()) BRN_GUARDED(m_under[at].push_back(m_size));
     ++m_size;
@@ -66,51 +79,60 @@ bool MemFacts::Aggregate(const std::vector<OVRAMember*>& key, double& value) con
 
 // --- blocks ------------------------------------------------------------------------------------------------
 
-size_t MemTupleHash::operator()(const MemTuple& tuple) const noexcept {
-    size_t hash = 0;
-    for (const OVRAMember* member : tuple) hash = hash * 31 + std::hash<const OVRAMember*>()(member);
-    return hash;
-}
-
 MemBlock::MemBlock(const std::vector<MemBlockPart>& parts, unsigned measureDimension)
     : m_measureDimension(measureDimension) {
     uint64_t stride = 1;
+    std::vector<uint32_t> ordinals;
     for (const MemBlockPart& given : parts) {
         Part part;
         part.dimensions = given.dimensions;
         part.stride = stride;
-        for (size_t i = 0; i < part.dimensions.size(); ++i)
+        const size_t width = part.dimensions.size();
+        for (size_t i = 0; i < width; ++i)
             if (part.dimensions[i] == measureDimension) part.measurePosition = static_cast<int>(i);
+        BRN_GUARDED(part.numbers.resize(width));
+        BRN_GUARDED(part.prefixes.resize(width > 0 ? width - 1 : 0));
+        BRN_GUARDED(ordinals.resize(width));
         for (const MemTuple& tuple : given.tuples) {
-            const auto [at, added] = BRN_GUARDED(part.rows.emplace(tuple, static_cast<uint32_t>(part.rows.size())));
-            if (added && part.measurePosition >= 0) BRN_GUARDED(part.measures.push_back(tuple[part.measurePosition]));
+            for (size_t i = 0; i < width; ++i) {
+                auto& numbers = part.numbers[i];
+                const auto [at, added] = BRN_GUARDED(numbers.emplace(tuple[i], static_cast<uint32_t>(numbers.size())));
+                if (added && static_cast<int>(i) == part.measurePosition) BRN_GUARDED(part.measures.push_back(tuple[i]));
+                ordinals[i] = at->second;
+            }
+            // A repeated tuple meets its prefixes numbered already and counts once.
+            uint32_t prefix = width > 0 ? ordinals[0] : 0;
+            for (size_t i = 1; i < width; ++i) {
+                auto& prefixes = part.prefixes[i - 1];
+                const uint64_t key = static_cast<uint64_t>(prefix) << 32 | ordinals[i];
+                prefix = BRN_GUARDED(prefixes.emplace(key, static_cast<uint32_t>(prefixes.size()))).first->second;
+            }
         }
-        if (__builtin_mul_overflow(stride, static_cast<uint64_t>(part.rows.size()), &stride)) {
+        if (width == 0) part.rowCount = given.tuples.empty() ? 0 : 1;
+        else part.rowCount = static_cast<uint32_t>(width == 1 ? part.numbers[0].size() : part.prefixes.back().size());
+        if (__builtin_mul_overflow(stride, static_cast<uint64_t>(part.rowCount), &stride)) {
             m_parts.clear();
             return;
         }
         BRN_GUARDED(m_parts.push_back(std::move(part)));
-    }
-    // Each measure is looked for once per fact.
-    for (Part& part : m_parts) {
-        std::sort(part.measures.begin(), part.measures.end());
-        part.measures.erase(std::unique(part.measures.begin(), part.measures.end()), part.measures.end());
     }
 }
 
 bool MemBlock::Find(const std::vector<OVRAMember*>& key, bool& stored, double& value) const {
     if (m_parts.empty()) return false;
     uint64_t index = 0;
-    MemTuple tuple;
+    std::vector<uint32_t> ordinals;
     for (const Part& part : m_parts) {
-        tuple.clear();
-        for (unsigned dimension : part.dimensions) {
-            if (dimension >= key.size()) return false;
-            tuple.push_back(key[dimension]);
+        ordinals.clear();
+        for (size_t i = 0; i < part.dimensions.size(); ++i) {
+            if (part.dimensions[i] >= key.size()) return false;
+            const auto number = part.numbers[i].find(key[part.dimensions[i]]);
+            if (number == part.numbers[i].end()) return false;
+            ordinals.push_back(number->second);
         }
-        const auto row = part.rows.find(tuple);
-        if (row == part.rows.end()) return false;
-        index += row->second * part.stride;
+        const uint32_t row = part.Row(ordinals.data());
+        if (row == NO_ROW) return false;
+        index += row * part.stride;
     }
     const auto cell = m_cells.find(index);
     stored = cell != m_cells.end() && cell->second.facts > 0;
@@ -118,61 +140,98 @@ bool MemBlock::Find(const std::vector<OVRAMember*>& key, bool& stored, double& v
     return true;
 }
 
+namespace {
+//! For one position of a part and each distinct member the facts hold in its dimension, the
+//! numbers of the position's members that the fact member lies under: those of
+//! `numbers[starts[m]]` up to `numbers[starts[m + 1]]` for the fact member numbered m.
+struct MemCandidates {
+    std::vector<uint32_t> starts{0};
+    std::vector<uint32_t> numbers;
+};
+}  // namespace
+
 void MemFacts::Compute(MemBlock& block) const {
     block.m_cells.clear();
     if (block.m_parts.empty()) return;
     constexpr int NO_COLUMN = -2;
-    // Per dimension, the fact's member and its ancestors: the members it lies under.
-    std::vector<std::vector<const OVRAMember*>> chains(m_dimensions);
-    // Per part, the rows the fact lies under, with the value column the row's measure reads.
-    std::vector<std::vector<std::pair<uint32_t, int>>> matched(block.m_parts.size());
-    std::vector<size_t> odometer;
-    MemTuple tuple;
-    for (uint32_t fact = 0; fact < m_size; ++fact) {
-        for (size_t d = 0; d < m_dimensions; ++d) {
-            chains[d].clear();
-            for (const MemMember* at = m_members[fact * m_dimensions + d]; at; at = at->GetParentMember())
-                chains[d].push_back(at);
+    const size_t partCount = block.m_parts.size();
+    // Each fact member's chain of ancestors is looked up once per position: the fact then
+    // reads its candidates by its members' numbers. At the measure position the candidates are
+    // the part's stored measures, whatever the fact; `columns` holds their value columns.
+    std::vector<std::vector<MemCandidates>> candidates(partCount);
+    std::vector<std::vector<int>> columns(partCount);
+    for (size_t p = 0; p < partCount; ++p) {
+        const MemBlock::Part& part = block.m_parts[p];
+        BRN_GUARDED(candidates[p].resize(part.dimensions.size()));
+        BRN_GUARDED(columns[p].assign(part.measures.size(), NO_COLUMN));
+        for (size_t n = 0; n < part.measures.size(); ++n)
+            if (const auto measure = m_measures.find(part.measures[n]); measure != m_measures.end())
+                columns[p][n] = measure->second;
+        for (size_t i = 0; i < part.dimensions.size(); ++i) {
+            const unsigned dimension = part.dimensions[i];
+            if (dimension >= m_dimensions) OVRA_INTERNAL_ERROR("MemFacts::Compute: a part spans no dimension of the facts");
+            MemCandidates& found = candidates[p][i];
+            BRN_GUARDED(found.starts.reserve(m_factMembers[dimension].size() + 1));
+            for (const MemMember* member : m_factMembers[dimension]) {
+                if (dimension == block.m_measureDimension) {
+                    for (size_t n = 0; n < columns[p].size(); ++n)
+                        if (columns[p][n] != NO_COLUMN) BRN_GUARDED(found.numbers.push_back(static_cast<uint32_t>(n)));
+                } else {
+                    for (const MemMember* at = member; at; at = at->GetParentMember())
+                        if (const auto number = part.numbers[i].find(at); number != part.numbers[i].end())
+                            BRN_GUARDED(found.numbers.push_back(number->second));
+                }
+                found.starts.push_back(static_cast<uint32_t>(found.numbers.size()));
+            }
         }
+    }
+
+    // The rows the fact lies under, with the value column each row's measure reads, part
+    // after part: those of part p end at matchedEnds[p] and start where part p - 1's end.
+    std::vector<std::pair<uint32_t, int>> matched;
+    std::vector<size_t> matchedEnds(partCount), cursors(partCount);
+    size_t widest = 0;
+    for (const MemBlock::Part& part : block.m_parts) widest = std::max(widest, part.dimensions.size());
+    // Per position, the candidates of the fact's member: from, to, and the one at.
+    std::vector<uint32_t> from(widest), to(widest), at(widest), ordinals(widest);
+    for (uint32_t fact = 0; fact < m_size; ++fact) {
+        const uint32_t* memberNumbers = &m_memberOfFact[static_cast<size_t>(fact) * m_dimensions];
+        matched.clear();
         bool covered = true;
-        for (size_t p = 0; p < block.m_parts.size() && covered; ++p) {
+        for (size_t p = 0; p < partCount && covered; ++p) {
             const MemBlock::Part& part = block.m_parts[p];
+            const MemCandidates* found = candidates[p].data();
             const size_t width = part.dimensions.size();
-            const auto candidates = [&](size_t i) -> const std::vector<const OVRAMember*>& {
-                return part.dimensions[i] == block.m_measureDimension ? part.measures : chains[part.dimensions[i]];
-            };
-            matched[p].clear();
-            odometer.assign(width, 0);
             bool empty = false;
-            for (size_t i = 0; i < width; ++i) empty = empty || candidates(i).empty();
+            for (size_t i = 0; i < width; ++i) {
+                const uint32_t member = memberNumbers[part.dimensions[i]];
+                from[i] = at[i] = found[i].starts[member];
+                to[i] = found[i].starts[member + 1];
+                empty = empty || from[i] == to[i];
+            }
+            const size_t before = matched.size();
             while (!empty) {
-                tuple.resize(width);
-                for (size_t i = 0; i < width; ++i) tuple[i] = candidates(i)[odometer[i]];
-                if (const auto row = part.rows.find(tuple); row != part.rows.end()) {
-                    int column = NO_COLUMN;
-                    bool stored = true;
-                    if (part.measurePosition >= 0) {
-                        const auto measure = m_measures.find(tuple[part.measurePosition]);
-                        stored = measure != m_measures.end();
-                        if (stored) column = measure->second;
-                    }
-                    if (stored) matched[p].emplace_back(row->second, column);
+                for (size_t i = 0; i < width; ++i) ordinals[i] = found[i].numbers[at[i]];
+                if (const uint32_t row = part.Row(ordinals.data()); row != MemBlock::NO_ROW) {
+                    const int column = part.measurePosition >= 0 ? columns[p][ordinals[part.measurePosition]] : NO_COLUMN;
+                    BRN_GUARDED(matched.emplace_back(row, column));
                 }
                 size_t i = 0;
-                while (i < width && ++odometer[i] == candidates(i).size()) odometer[i++] = 0;
+                for (; i < width && ++at[i] == to[i]; ++i) at[i] = from[i];
                 if (i == width) break;
             }
-            covered = !matched[p].empty();
+            matchedEnds[p] = matched.size();
+            covered = matched.size() > before;
         }
         if (!covered) continue;
 
         // Every cell the matched rows cross takes the fact.
-        odometer.assign(matched.size(), 0);
+        for (size_t p = 0; p < partCount; ++p) cursors[p] = p == 0 ? 0 : matchedEnds[p - 1];
         for (;;) {
             uint64_t index = 0;
             int column = NO_COLUMN;
-            for (size_t p = 0; p < matched.size(); ++p) {
-                const auto& [row, rowColumn] = matched[p][odometer[p]];
+            for (size_t p = 0; p < partCount; ++p) {
+                const auto& [row, rowColumn] = matched[cursors[p]];
                 index += row * block.m_parts[p].stride;
                 if (rowColumn != NO_COLUMN) column = rowColumn;
             }
@@ -182,8 +241,8 @@ void MemFacts::Compute(MemBlock& block) const {
                 cell.value += column == COUNT_COLUMN ? 1.0 : m_values[fact * m_columns + static_cast<size_t>(column)];
             }
             size_t p = 0;
-            while (p < matched.size() && ++odometer[p] == matched[p].size()) odometer[p++] = 0;
-            if (p == matched.size()) break;
+            for (; p < partCount && ++cursors[p] == matchedEnds[p]; ++p) cursors[p] = p == 0 ? 0 : matchedEnds[p - 1];
+            if (p == partCount) break;
         }
     }
 }

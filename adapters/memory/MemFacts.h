@@ -12,7 +12,10 @@
 // some dimensions, together spanning every dimension) is computed in one pass over the
 // facts: each fact finds, per part, the tuples it lies under through its members' chains of
 // ancestors, and adds its value to every cell they cross. A grid of cells so costs
-// O(facts + cells) instead of O(facts x cells).
+// O(facts + cells) instead of O(facts x cells). The facts number the distinct members they
+// hold in each dimension, and a part numbers the members at each position of its tuples, so
+// the chains are looked up once per distinct member and block, and a fact finds its tuples
+// by those numbers alone.
 #pragma once
 
 #include <cstddef>
@@ -25,11 +28,6 @@ class OVRAMember;
 
 //! A member tuple of one part of a block.
 using MemTuple = std::vector<const OVRAMember*>;
-
-//! Hashes a member tuple.
-struct MemTupleHash {
-    size_t operator()(const MemTuple& tuple) const noexcept;
-};
 
 //! One part of a block: the dimensions it spans (cube order indices) and its tuples, in the
 //! order of those dimensions.
@@ -53,13 +51,33 @@ public:
 
 private:
     friend class MemFacts;
-    //! The distinct tuples of one part, numbered.
+    //! The row of no tuple of a part.
+    static constexpr uint32_t NO_ROW = UINT32_MAX;
+    //! The distinct tuples of one part, numbered. Each position of the tuples numbers the
+    //! members found there; a tuple's row is then found from its members' numbers, one
+    //! position after the other, each step keyed by the prefix before it.
     struct Part {
         std::vector<unsigned> dimensions;
-        std::unordered_map<MemTuple, uint32_t, MemTupleHash> rows;
-        std::vector<const OVRAMember*> measures;  //!< the part's members of the measure dimension, if it spans it
+        std::vector<std::unordered_map<const OVRAMember*, uint32_t>> numbers;  //!< per position, its members' numbers
+        //! Per position after the first, the number of each prefix of the tuples ending there,
+        //! by the number of the prefix before it (high half) and of the member (low half).
+        std::vector<std::unordered_map<uint64_t, uint32_t>> prefixes;
+        std::vector<const OVRAMember*> measures;  //!< the members at the measure position, by number
         int measurePosition = -1;                 //!< where in the part's tuples the measure stands
+        uint32_t rowCount = 0;
         uint64_t stride = 1;
+
+        //! The row of the tuple whose members have `ordinals` (one number per position), or NO_ROW.
+        uint32_t Row(const uint32_t* ordinals) const {
+            if (dimensions.empty()) return rowCount > 0 ? 0 : NO_ROW;
+            uint32_t prefix = ordinals[0];
+            for (size_t i = 1; i < dimensions.size(); ++i) {
+                const auto next = prefixes[i - 1].find(static_cast<uint64_t>(prefix) << 32 | ordinals[i]);
+                if (next == prefixes[i - 1].end()) return NO_ROW;
+                prefix = next->second;
+            }
+            return prefix;
+        }
     };
     //! The value of one cell and the facts under it.
     struct Cell {
@@ -102,7 +120,10 @@ private:
     size_t m_columns;
     uint32_t m_size = 0;
     std::vector<double> m_values;  //!< fact by fact, m_columns each
-    std::vector<const MemMember*> m_members;  //!< fact by fact, its member per dimension (null for the measures)
+    //! Per dimension, the distinct members the facts hold there (null for the measures), by number.
+    std::vector<std::vector<const MemMember*>> m_factMembers;
+    std::vector<std::unordered_map<const MemMember*, uint32_t>> m_factMemberNumbers;  //!< per dimension, the inverse
+    std::vector<uint32_t> m_memberOfFact;  //!< fact by fact, the number of its member per dimension
     std::unordered_map<const OVRAMember*, std::vector<uint32_t>> m_under;  //!< the facts under each member
     std::unordered_map<const OVRAMember*, int> m_measures;                  //!< the column of each stored measure
 };

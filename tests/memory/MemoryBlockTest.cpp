@@ -1,10 +1,11 @@
 // Blocks of cells over a cube of facts: a block computed in one pass answers every cell
 // inside it as the cell-by-cell aggregation does (members at every level, measures in a set
-// or on the dimension line, counts, repeated tuples, tuples over two dimensions, members no
-// fact lies under), and cells outside it are aggregated on their own; the in-memory query
+// or on the dimension line, counts, repeated tuples, tuples over two dimensions, lists of
+// tuples that are no crossjoin, members no fact lies under), and cells outside it are aggregated on their own; the in-memory query
 // declares its cell cache only over facts and answers through the toolkit's announcements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +124,50 @@ TEST_F(MemoryBlock, EveryCellOfABlockIsTheAggregateOfItsFacts) {
             EXPECT_TRUE(InBlock({product, region, units}));
             Cell({product, region, units});
         }
+}
+
+TEST_F(MemoryBlock, AListOfTuplesHoldsItsOwnTuplesOnly) {
+    // Tuples over two dimensions that form no crossjoin: a listed tuple's first member also
+    // begins tuples that are not listed, and one tuple is listed twice.
+    const MemTuple listed[] = {{tea, north}, {drinks, south}, {all, earth}, {tea, north}, {cake, north}};
+    const struct {
+        const char* name;
+        std::vector<MemBlockPart> parts;
+    } blocks[] = {
+        {"products by regions, two measures", {{{0, 1}, {std::begin(listed), std::end(listed)}}, {{2}, {{units}, {count}}}}},
+        {"regions by measures, two products",
+         {{{1, 2}, {{north, price}, {south, units}, {earth, count}, {north, price}}}, {{0}, {{drinks}, {tea}, {food}}}}},
+    };
+    const auto named = [](MemMember* member) {
+        I18NString name;
+        member->GetName(name);
+        return name.toUtf8();
+    };
+    const MemFacts& facts = *cube->Facts();
+    for (const auto& [name, parts] : blocks) {
+        SCOPED_TRACE(name);
+        MemBlock block(parts, 2);
+        facts.Compute(block);
+        for (MemMember* product : {all, drinks, food, tea, coffee, bread, cake})
+            for (MemMember* region : {earth, north, south})
+                for (MemMember* measure : {units, price, count}) {
+                    const std::vector<OVRAMember*> key{product, region, measure};
+                    bool inside = true;
+                    for (const MemBlockPart& part : parts) {
+                        MemTuple tuple;
+                        for (unsigned dimension : part.dimensions) tuple.push_back(key[dimension]);
+                        inside = inside && std::find(part.tuples.begin(), part.tuples.end(), tuple) != part.tuples.end();
+                    }
+                    bool stored = false;
+                    double value = 0;
+                    SCOPED_TRACE(named(product) + " " + named(region) + " " + named(measure));
+                    ASSERT_EQ(block.Find(key, stored, value), inside);
+                    if (!inside) continue;
+                    double expected = 0;
+                    EXPECT_EQ(stored, facts.Aggregate(key, expected));
+                    EXPECT_EQ(value, stored ? expected : 0);
+                }
+    }
 }
 
 TEST_F(MemoryBlock, CellsOutsideTheBlockAreAggregatedOnTheirOwn) {
