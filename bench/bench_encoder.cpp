@@ -12,6 +12,8 @@
 // distinct member references (each looked up by the adapter, added to the explicit-member
 // list and marked in the flags) and n references to the request's n named sets, for n from
 // 10^2 to 10^4; both must cost the same per reference whatever n.
+// Making n constant expressions, as n applications carrying ids do, for n from 10^3 to 10^5:
+// the query's lists of them grow geometrically, so the time is linear in n.
 // Each run compiles into a new query (made outside the timing), since a compiled program
 // and its query elements stay with the query.
 #include <benchmark/benchmark.h>
@@ -286,5 +288,26 @@ void BM_EncodeNamedSetReferences(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_EncodeNamedSetReferences)->RangeMultiplier(10)->Range(100, kMembers)->Complexity(benchmark::oN);
+
+void BM_NewConstantExpressions(benchmark::State& state) {
+    const auto n = static_cast<uint32_t>(state.range(0));
+    Model& model = TheModel();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto query = model.NewQuery();
+        state.ResumeTiming();
+        for (uint32_t id = 1; id <= n; ++id) query->NewConstantExpression(id);
+        benchmark::DoNotOptimize(query->FindExpression(n));
+        state.PauseTiming();
+        query.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_NewConstantExpressions)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -6,6 +6,8 @@
 //   - a filter of 10^4 member codes over 110,001 members;
 //   - the kept-out check of 10^4 children against a list of 10^5 members.
 // The last two grow with members + codes + children, never with their product.
+// Declaring 10^3 to 10^5 units of measure through the builder costs O(n): the cube's list of
+// units grows geometrically.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include "memory/MemConnection.h"
 #include "memory/MemCube.h"
 #include "memory/MemMember.h"
+#include "memory/MemObjects.h"
 #include "util/VOSKI18Nres.h"
 
 namespace {
@@ -224,5 +227,23 @@ void BM_KeptOutCheck(benchmark::State& state) {
     state.SetItemsProcessed(int64_t{state.iterations()} * (kCodedGroups * kCodedItems + kCodedGroups));
 }
 BENCHMARK(BM_KeptOutCheck)->Unit(benchmark::kMillisecond);
+
+void BM_DeclareUnits(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    std::vector<MemUnitFields> units;
+    for (int i = 0; i < n; ++i) units.push_back({Numbered("u", i), Numbered("Unit ", i), "kg", ""});
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto connection = std::make_unique<MemConnection>();
+        MemBuilder build(connection->AddCube("C", "S", "Units"));
+        state.ResumeTiming();
+        for (const MemUnitFields& unit : units) build.AddUnit(unit);
+        state.PauseTiming();
+        connection.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_DeclareUnits)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 }  // namespace

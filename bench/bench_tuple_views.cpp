@@ -9,6 +9,8 @@
 //   search over the union's running part sizes, and a new cursor on the part found; past
 //   the caches' size (10,000 parts and more) the misses of reaching scattered parts add to
 //   the fit's residue.
+// - a search of the union for a tuple that every one of its n parts holds is O(n): the
+//   positions found grow geometrically, not by each part's count.
 // Baseline: a hand-written loop over the same tuples kept in one flat array, with a keep
 // mask for the walk and a table of kept positions for random reads. Each view benchmark
 // reports its time per row over the baseline's as the counter "x_baseline".
@@ -174,6 +176,26 @@ BENCHMARK(BM_FilteredUnionRandomPositions)
     ->Range(1000, 100000)
     ->Complexity(benchmark::oLogN)
     ->Unit(benchmark::kMicrosecond);
+
+// ---- A search through every part ----
+
+void BM_UnionFindInEveryPart(benchmark::State& state) {
+    const auto parts = static_cast<uint32_t>(state.range(0));
+    Views& views = ViewsOf(1000);
+    const Members tuple{BRNSmartPointer<OVRAMember>(views.members[0])};
+    std::vector<BRNSmartPointer<OVRATupleList>> lists;
+    for (uint32_t part = 0; part < parts; ++part) lists.push_back(tupletest::MakeList(&views.connection, 1, {tuple}));
+    BRNSmartPointer<OVRATupleList> all(new OVRAUnionTupleList(lists));
+    std::vector<uint32_t> positions;
+    for (auto _ : state) {
+        positions = std::vector<uint32_t>();  // the search's own growth, from nothing
+        all->Find(tuple.data(), 0, parts, &positions);
+        benchmark::DoNotOptimize(positions.data());
+    }
+    if (positions.size() != parts) state.SkipWithError("positions went missing");
+    state.SetComplexityN(parts);
+}
+BENCHMARK(BM_UnionFindInEveryPart)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 
 // ---- The baselines, on their own ----
 

@@ -313,7 +313,7 @@ void MemBuilder::AddNamedSet(const I18NString& name, MemHierarchy* hierarchy, co
     RequireOwn(DimensionOf(hierarchy), "MemBuilder::AddNamedSet: the hierarchy is not of this cube");
     if (m_cube->GetNamedSet(name)) OVRA_INTERNAL_ERROR("MemBuilder::AddNamedSet: the cube has a named set of that name");
     std::vector<OVRANamedSet*>& namedSets = m_cube->GetNamedSetList();
-    BRN_GUARDED(namedSets.reserve(namedSets.size() + 1));  // so that the append below cannot fail
+    OVRAReserveOneMore(namedSets);  // so that the append below cannot fail
     std::vector<BRNSmartPointer<OVRAMember>> held(members.begin(), members.end());
     namedSets.push_back(BRN_GUARDED(new MemNamedSet(name, caption, text, hierarchy, std::move(held))));  // the cube owns it
 }
@@ -321,7 +321,7 @@ void MemBuilder::AddNamedSet(const I18NString& name, MemHierarchy* hierarchy, co
 void MemBuilder::AddMacro(const I18NString& name, BRNDBDatatype type, const MemValue& value) {
     if (m_cube->GetMacro(name)) OVRA_INTERNAL_ERROR("MemBuilder::AddMacro: the cube has a macro of that name");
     std::vector<OVRAMacro*>& macros = m_cube->GetMacroList();
-    BRN_GUARDED(macros.reserve(macros.size() + 1));
+    OVRAReserveOneMore(macros);
     macros.push_back(BRN_GUARDED(new MemMacro(m_connection, name, type, value)));  // the cube owns it
 }
 

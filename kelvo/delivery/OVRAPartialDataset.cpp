@@ -10,6 +10,7 @@
 #include "delivery/OVRAEdgeIterator.h"
 #include "delivery/OVRAMasterDataset.h"
 #include "foundation/OVRAConnection.h"
+#include "foundation/OVRAGrowth.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAMeasure.h"
 #include "foundation/OVRAMember.h"
@@ -176,7 +177,7 @@ void OVRAPartialDataset::SetupEdgeCaches(uint32_t edge, const BRNSmartPointer<OV
             delete found.list.back();
             found.list.pop_back();
         }
-        BRN_GUARDED(context.reserve(context.size() + found.list.size()));
+        OVRAReserveFor(context, context.size() + found.list.size());
         for (OVRAMemberOrdinal* pair : found.list) context.emplace_back(pair);
         found.list.clear();
     }

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/BRNThrowable.h"
+#include "foundation/OVRAGrowth.h"
 #include "foundation/OVRAInternalError.h"
 #include "query/OVRAQuery.h"
 #include "query/OVRATimer.h"
@@ -39,7 +40,7 @@ void OVRAQueryCacheData::PopSet() {
 
 void OVRAQueryCacheData::PushCache(BRNSmartPointer<OVRASet> set) {
     if (!m_query->HasCache()) return;
-    BRN_GUARDED(m_pushCounts.reserve(m_pushCounts.size() + 1));
+    OVRAReserveOneMore(m_pushCounts);
     // Entries added before a failure are dropped again, so a push adds all or nothing.
     const size_t before = m_entries.size();
     try {
@@ -101,7 +102,7 @@ uint32_t OVRAQueryCacheData::NewCache(const BRNSmartPointer<OVRASet>& set) {
     std::vector<BRNSmartPointer<OVRASet>> parts;
     OptimizeCachedSet(set, parts);
     if (parts.empty()) OVRA_INTERNAL_ERROR("OVRAQueryCacheData::NewCache");
-    BRN_GUARDED(m_entries.reserve(m_entries.size() + parts.size()));
+    OVRAReserveFor(m_entries, m_entries.size() + parts.size());
     for (BRNSmartPointer<OVRASet>& part : parts) m_entries.push_back(OVRACacheEntry{std::move(part), 1});
     return static_cast<uint32_t>(parts.size());
 }

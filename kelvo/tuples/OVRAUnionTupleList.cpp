@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "core/BRNThrowable.h"
+#include "foundation/OVRAGrowth.h"
 #include "foundation/OVRAInternalError.h"
 
 // ---- The view ----
@@ -110,7 +111,7 @@ int OVRAUnionTupleList::Find(const BRNSmartPointer<OVRAMember>* tuple, uint32_t 
         found.clear();
         if (!m_parts[part]->Find(tuple, from, to, &found)) continue;
         any = 1;
-        BRN_GUARDED(positions->reserve(positions->size() + found.size()));
+        OVRAReserveFor(*positions, positions->size() + found.size());
         for (const uint32_t p : found) positions->push_back(base + p);
     }
     return any;
