@@ -147,12 +147,21 @@ namespace {
 struct MemCandidates {
     std::vector<uint32_t> starts{0};
     std::vector<uint32_t> numbers;
+
+    //! Whether every fact member has the same candidates (as under an all-member).
+    bool Fixed() const {
+        const auto first = numbers.begin(), second = numbers.begin() + starts[1];
+        for (size_t m = 1; m + 1 < starts.size(); ++m)
+            if (starts[m + 1] - starts[m] != starts[1] || !std::equal(first, second, numbers.begin() + starts[m]))
+                return false;
+        return true;
+    }
 };
 }  // namespace
 
 void MemFacts::Compute(MemBlock& block) const {
     block.m_cells.clear();
-    if (block.m_parts.empty()) return;
+    if (block.m_parts.empty() || m_size == 0) return;
     constexpr int NO_COLUMN = -2;
     const size_t partCount = block.m_parts.size();
     // Each fact member's chain of ancestors is looked up once per position: the fact then
@@ -186,53 +195,82 @@ void MemFacts::Compute(MemBlock& block) const {
         }
     }
 
-    // The rows the fact lies under, with the value column each row's measure reads, part
-    // after part: those of part p end at matchedEnds[p] and start where part p - 1's end.
-    std::vector<std::pair<uint32_t, int>> matched;
-    std::vector<size_t> matchedEnds(partCount), cursors(partCount);
     size_t widest = 0;
     for (const MemBlock::Part& part : block.m_parts) widest = std::max(widest, part.dimensions.size());
+    // The rows a fact lies under, with the value column each row's measure reads: those of
+    // part p from matchedBegins[p] to matchedEnds[p].
+    std::vector<std::pair<uint32_t, int>> matched;
+    std::vector<size_t> matchedBegins(partCount), matchedEnds(partCount);
     // Per position, the candidates of the fact's member: from, to, and the one at.
     std::vector<uint32_t> from(widest), to(widest), at(widest), ordinals(widest);
+    // Appends the rows of part p that the fact of `memberNumbers` lies under; false if none.
+    const auto match = [&](size_t p, const uint32_t* memberNumbers) {
+        const MemBlock::Part& part = block.m_parts[p];
+        const MemCandidates* found = candidates[p].data();
+        const size_t width = part.dimensions.size();
+        bool empty = false;
+        for (size_t i = 0; i < width; ++i) {
+            const uint32_t member = memberNumbers[part.dimensions[i]];
+            from[i] = at[i] = found[i].starts[member];
+            to[i] = found[i].starts[member + 1];
+            empty = empty || from[i] == to[i];
+        }
+        matchedBegins[p] = matched.size();
+        while (!empty) {
+            for (size_t i = 0; i < width; ++i) ordinals[i] = found[i].numbers[at[i]];
+            if (const uint32_t row = part.Row(ordinals.data()); row != MemBlock::NO_ROW) {
+                const int column = part.measurePosition >= 0 ? columns[p][ordinals[part.measurePosition]] : NO_COLUMN;
+                BRN_GUARDED(matched.emplace_back(row, column));
+            }
+            size_t i = 0;
+            for (; i < width && ++at[i] == to[i]; ++i) at[i] = from[i];
+            if (i == width) break;
+        }
+        matchedEnds[p] = matched.size();
+        return matchedEnds[p] > matchedBegins[p];
+    };
+
+    // A part whose candidates are the same for every fact (the measures, a dimension's
+    // all-member) matches the same rows for all: it is matched once, and a single row of it
+    // only adds to every cell's index. The others are matched fact by fact.
+    const std::vector<uint32_t> anyFact(m_dimensions, 0);
+    std::vector<size_t> varying, crossed;  // parts matched fact by fact; parts whose rows the cells cross
+    uint64_t fixedIndex = 0;
+    int fixedColumn = NO_COLUMN;
+    for (size_t p = 0; p < partCount; ++p) {
+        if (!std::all_of(candidates[p].begin(), candidates[p].end(), [](const MemCandidates& c) { return c.Fixed(); })) {
+            BRN_GUARDED(varying.push_back(p));
+            continue;
+        }
+        if (!match(p, anyFact.data())) return;  // no fact lies in the block
+        if (matchedEnds[p] - matchedBegins[p] > 1) {
+            BRN_GUARDED(crossed.push_back(p));
+            continue;
+        }
+        const auto [row, column] = matched.back();
+        matched.pop_back();
+        fixedIndex += row * block.m_parts[p].stride;
+        if (column != NO_COLUMN) fixedColumn = column;
+    }
+    BRN_GUARDED(crossed.insert(crossed.end(), varying.begin(), varying.end()));
+    const size_t fixedRows = matched.size();
+    std::vector<size_t> cursors(crossed.size());
+
     for (uint32_t fact = 0; fact < m_size; ++fact) {
         const uint32_t* memberNumbers = &m_memberOfFact[static_cast<size_t>(fact) * m_dimensions];
-        matched.clear();
+        matched.resize(fixedRows);
         bool covered = true;
-        for (size_t p = 0; p < partCount && covered; ++p) {
-            const MemBlock::Part& part = block.m_parts[p];
-            const MemCandidates* found = candidates[p].data();
-            const size_t width = part.dimensions.size();
-            bool empty = false;
-            for (size_t i = 0; i < width; ++i) {
-                const uint32_t member = memberNumbers[part.dimensions[i]];
-                from[i] = at[i] = found[i].starts[member];
-                to[i] = found[i].starts[member + 1];
-                empty = empty || from[i] == to[i];
-            }
-            const size_t before = matched.size();
-            while (!empty) {
-                for (size_t i = 0; i < width; ++i) ordinals[i] = found[i].numbers[at[i]];
-                if (const uint32_t row = part.Row(ordinals.data()); row != MemBlock::NO_ROW) {
-                    const int column = part.measurePosition >= 0 ? columns[p][ordinals[part.measurePosition]] : NO_COLUMN;
-                    BRN_GUARDED(matched.emplace_back(row, column));
-                }
-                size_t i = 0;
-                for (; i < width && ++at[i] == to[i]; ++i) at[i] = from[i];
-                if (i == width) break;
-            }
-            matchedEnds[p] = matched.size();
-            covered = matched.size() > before;
-        }
+        for (size_t k = 0; k < varying.size() && covered; ++k) covered = match(varying[k], memberNumbers);
         if (!covered) continue;
 
         // Every cell the matched rows cross takes the fact.
-        for (size_t p = 0; p < partCount; ++p) cursors[p] = p == 0 ? 0 : matchedEnds[p - 1];
+        for (size_t k = 0; k < crossed.size(); ++k) cursors[k] = matchedBegins[crossed[k]];
         for (;;) {
-            uint64_t index = 0;
-            int column = NO_COLUMN;
-            for (size_t p = 0; p < partCount; ++p) {
-                const auto& [row, rowColumn] = matched[cursors[p]];
-                index += row * block.m_parts[p].stride;
+            uint64_t index = fixedIndex;
+            int column = fixedColumn;
+            for (size_t k = 0; k < crossed.size(); ++k) {
+                const auto& [row, rowColumn] = matched[cursors[k]];
+                index += row * block.m_parts[crossed[k]].stride;
                 if (rowColumn != NO_COLUMN) column = rowColumn;
             }
             if (column != NO_COLUMN) {
@@ -240,9 +278,9 @@ void MemFacts::Compute(MemBlock& block) const {
                 ++cell.facts;
                 cell.value += column == COUNT_COLUMN ? 1.0 : m_values[fact * m_columns + static_cast<size_t>(column)];
             }
-            size_t p = 0;
-            for (; p < partCount && ++cursors[p] == matchedEnds[p]; ++p) cursors[p] = p == 0 ? 0 : matchedEnds[p - 1];
-            if (p == partCount) break;
+            size_t k = 0;
+            for (; k < crossed.size() && ++cursors[k] == matchedEnds[crossed[k]]; ++k) cursors[k] = matchedBegins[crossed[k]];
+            if (k == crossed.size()) break;
         }
     }
 }

@@ -15,7 +15,8 @@
 // O(facts + cells) instead of O(facts x cells). The facts number the distinct members they
 // hold in each dimension, and a part numbers the members at each position of its tuples, so
 // the chains are looked up once per distinct member and block, and a fact finds its tuples
-// by those numbers alone.
+// by those numbers alone; a part that every fact meets at the same tuples (the measures, a
+// dimension's all-member) is matched once for all of them.
 #pragma once
 
 #include <cstddef>

@@ -137,6 +137,7 @@ TEST_F(MemoryBlock, AListOfTuplesHoldsItsOwnTuplesOnly) {
         {"products by regions, two measures", {{{0, 1}, {std::begin(listed), std::end(listed)}}, {{2}, {{units}, {count}}}}},
         {"regions by measures, two products",
          {{{1, 2}, {{north, price}, {south, units}, {earth, count}, {north, price}}}, {{0}, {{drinks}, {tea}, {food}}}}},
+        {"every fact under the second product", {{{0}, {{cake}, {all}}}, {{1, 2}, {{south, price}, {earth, units}}}}},
     };
     const auto named = [](MemMember* member) {
         I18NString name;
