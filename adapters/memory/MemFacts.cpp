@@ -121,16 +121,12 @@ MemBlock::MemBlock(const std::vector<MemBlockPart>& parts, unsigned measureDimen
 bool MemBlock::Find(const std::vector<OVRAMember*>& key, bool& stored, double& value) const {
     if (m_parts.empty()) return false;
     uint64_t index = 0;
-    std::vector<uint32_t> ordinals;
     for (const Part& part : m_parts) {
-        ordinals.clear();
-        for (size_t i = 0; i < part.dimensions.size(); ++i) {
-            if (part.dimensions[i] >= key.size()) return false;
+        const uint32_t row = part.Row([&](size_t i) {
+            if (part.dimensions[i] >= key.size()) return NO_ROW;
             const auto number = part.numbers[i].find(key[part.dimensions[i]]);
-            if (number == part.numbers[i].end()) return false;
-            ordinals.push_back(number->second);
-        }
-        const uint32_t row = part.Row(ordinals.data());
+            return number == part.numbers[i].end() ? NO_ROW : number->second;
+        });
         if (row == NO_ROW) return false;
         index += row * part.stride;
     }
@@ -202,7 +198,7 @@ void MemFacts::Compute(MemBlock& block) const {
     std::vector<std::pair<uint32_t, int>> matched;
     std::vector<size_t> matchedBegins(partCount), matchedEnds(partCount);
     // Per position, the candidates of the fact's member: from, to, and the one at.
-    std::vector<uint32_t> from(widest), to(widest), at(widest), ordinals(widest);
+    std::vector<uint32_t> from(widest), to(widest), at(widest);
     // Appends the rows of part p that the fact of `memberNumbers` lies under; false if none.
     const auto match = [&](size_t p, const uint32_t* memberNumbers) {
         const MemBlock::Part& part = block.m_parts[p];
@@ -217,9 +213,9 @@ void MemFacts::Compute(MemBlock& block) const {
         }
         matchedBegins[p] = matched.size();
         while (!empty) {
-            for (size_t i = 0; i < width; ++i) ordinals[i] = found[i].numbers[at[i]];
-            if (const uint32_t row = part.Row(ordinals.data()); row != MemBlock::NO_ROW) {
-                const int column = part.measurePosition >= 0 ? columns[p][ordinals[part.measurePosition]] : NO_COLUMN;
+            const auto numberAt = [&](size_t i) { return found[i].numbers[at[i]]; };
+            if (const uint32_t row = part.Row(numberAt); row != MemBlock::NO_ROW) {
+                const int column = part.measurePosition >= 0 ? columns[p][numberAt(part.measurePosition)] : NO_COLUMN;
                 BRN_GUARDED(matched.emplace_back(row, column));
             }
             size_t i = 0;

@@ -68,14 +68,17 @@ private:
         uint32_t rowCount = 0;
         uint64_t stride = 1;
 
-        //! The row of the tuple whose members have `ordinals` (one number per position), or NO_ROW.
-        uint32_t Row(const uint32_t* ordinals) const {
+        //! The row of the tuple whose member at position i has the number `numberAt(i)`, or
+        //! NO_ROW (also when a number is NO_ROW: no member of the part's stands there).
+        template <class NumberAt>
+        uint32_t Row(const NumberAt& numberAt) const {
             if (dimensions.empty()) return rowCount > 0 ? 0 : NO_ROW;
-            uint32_t prefix = ordinals[0];
-            for (size_t i = 1; i < dimensions.size(); ++i) {
-                const auto next = prefixes[i - 1].find(static_cast<uint64_t>(prefix) << 32 | ordinals[i]);
-                if (next == prefixes[i - 1].end()) return NO_ROW;
-                prefix = next->second;
+            uint32_t prefix = numberAt(0);
+            for (size_t i = 1; i < dimensions.size() && prefix != NO_ROW; ++i) {
+                const uint32_t number = numberAt(i);
+                if (number == NO_ROW) return NO_ROW;
+                const auto next = prefixes[i - 1].find(static_cast<uint64_t>(prefix) << 32 | number);
+                prefix = next == prefixes[i - 1].end() ? NO_ROW : next->second;
             }
             return prefix;
         }
