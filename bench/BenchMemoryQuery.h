@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dom/BRNIDOM.h"
-#include "host/HXWConfiguration.h"
-#include "host/HXWDispatcher.h"
+#include "BenchConnection.h"
 #include "foundation/OVRACommon.h"
 #include "foundation/OVRAStringIds.h"
 #include "host/HXWConfiguration.h"
@@ -43,21 +41,20 @@ public:
     int IsMultiHierPerDimSupportOn() override { return 1; }
 };
 
-//! The toolkit, and a connected in-memory connection with the cube "Sales" being declared.
+//! The toolkit, and a connected in-memory connection (of the data source `provider`, by
+//! default the in-memory one) with the cube "Sales" being declared.
 struct MemoryModel {
-    MemoryModel() {
-        const std::string xml = "<Connect><" + VOSKI18Nres::getString(OVRAStr::LocaleElement).toUtf8() + " " +
-                                VOSKI18Nres::getString(OVRAStr::ValueAttr).toUtf8() + "=\"en\"/></Connect>";
-        BRNIDOM_Parser parser;
-        parser.parse(xml.data(), xml.size());
-        BRNIDOM_Node node = parser.getDocument();
-        static_cast<HXWConnection&>(connection).Connect(node);
+    explicit MemoryModel(const std::string& provider = MemConnection::PROVIDER)
+        : toolkit(provider), connection(I18NString(provider.c_str())) {
+        Connect(connection, "en");
     }
 
+    //! The toolkit started, with the built-in rules for the in-memory data source and for `provider`.
     struct Toolkit {
-        Toolkit() {
+        explicit Toolkit(const std::string& provider) {
             OVRACommon::Initialize();
             OVRACommon::InitFormattingService(MemConnection::PROVIDER, "");
+            if (provider != MemConnection::PROVIDER) OVRACommon::InitFormattingService(provider.c_str(), "");
         }
         ~Toolkit() { OVRACommon::Terminate(); }
     } toolkit;  // first: it outlives the connection
