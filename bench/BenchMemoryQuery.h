@@ -1,10 +1,12 @@
 // What the query benchmarks over the in-memory adapter share: the toolkit started, a
 // connection of the in-memory data source connected in "en" with one cube being declared,
-// and queries over it by dimensions or by hierarchies.
+// queries over it by dimensions or by hierarchies, their edges over sets, and the host's
+// member-list limit raised for big edges.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "BenchConnection.h"
 #include "foundation/OVRACommon.h"
@@ -19,6 +21,8 @@
 #include "memory/MemLevel.h"
 #include "memory/MemMember.h"
 #include "memory/MemQuery.h"
+#include "query/OVRAQueryEdge.h"
+#include "tuples/OVRASet.h"
 #include "util/VOSKI18Nres.h"
 
 namespace bench {
@@ -32,6 +36,25 @@ inline void ConfigureMemberListLimit(uint32_t limit, const std::string& provider
                             key(OVRAStr::MemberListLimitKey) + "\" " + key(OVRAStr::ValueAttr) + "=\"" +
                             std::to_string(limit) + "\"/></ProviderDetails></Configuration>";
     HXWDispatcher::SetConfiguration(HXWConfiguration::CreateFromMemory(xml.data(), xml.size(), nullptr));
+}
+
+//! The member-list limit of ConfigureMemberListLimit for as long as it lives; the host's
+//! configuration is removed after.
+struct MemberListLimit {
+    explicit MemberListLimit(uint32_t limit, const std::string& provider = MemConnection::PROVIDER) {
+        ConfigureMemberListLimit(limit, provider);
+    }
+    ~MemberListLimit() { HXWDispatcher::SetConfiguration(nullptr); }
+    MemberListLimit(const MemberListLimit&) = delete;
+    MemberListLimit& operator=(const MemberListLimit&) = delete;
+};
+
+//! A new edge of `query` over `set`, added after its other edges.
+inline OVRAQueryEdge* AddEdge(OVRAQuery& query, BRNSmartPointer<OVRASet> set) {
+    OVRAQueryEdge* edge = query.CreateNewOVRAQueryEdge();
+    query.AddEdge(edge);
+    edge->SetSet(std::move(set));
+    return edge;
 }
 
 //! A query that compares sets by hierarchies.

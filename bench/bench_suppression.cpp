@@ -78,9 +78,7 @@ struct Model : bench::MemoryModel {
         query->SetSuppressionHooks(hooks);
         for (size_t d = 0; d <= flags.size(); ++d) {
             const Members list = d < flags.size() ? Members(members[d].begin(), members[d].end()) : Members{units};
-            OVRAQueryEdge* edge = query->CreateNewOVRAQueryEdge();
-            query->AddEdge(edge);
-            edge->SetSet(new OVRASet(query.get(), list, 0));
+            OVRAQueryEdge* edge = bench::AddEdge(*query, new OVRASet(query.get(), list, 0));
             edge->SetSuppressFlags(d < flags.size() ? flags[d] : 0, 0, I18NString());
         }
         return query;
