@@ -49,7 +49,7 @@ void StopHost(const benchmark::State&) {
 void BM_MakeQuery(benchmark::State& state) {
     bench::BenchConnection connection;
     for (auto _ : state) {
-        bench::BenchQuery query(&connection);
+        TestQuery query(&connection);
         benchmark::DoNotOptimize(query.GetMaxEvaluationDepth());
     }
     state.SetItemsProcessed(state.iterations());
