@@ -4,28 +4,27 @@
 // the test suites' adapter-less ones (header-only, no test framework behind them).
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
-#include "dom/BRNIDOM.h"
 #include "formatting/OVRAFormatCache.h"
 #include "foundation/OVRACommon.h"
+#include "foundation/OVRAConnectRequest.h"
 #include "foundation/OVRAResult.h"
-#include "foundation/OVRAStringIds.h"
 #include "support/TestConnection.h"
-#include "util/VOSKI18Nres.h"
 
 namespace bench {
 
 constexpr const char* kProvider = "BenchProvider";
 
-//! Connects `connection` as the host does, in the run locale `locale`.
+//! Connects `connection` as the host does, in the run locale `locale`; a refused connect
+//! ends the program, since no figure measured on it would mean anything.
 inline void Connect(HXWConnection& connection, const std::string& locale) {
-    const std::string xml = "<Connect><" + VOSKI18Nres::getString(OVRAStr::LocaleElement).toUtf8() + " " +
-                            VOSKI18Nres::getString(OVRAStr::ValueAttr).toUtf8() + "=\"" + locale + "\"/></Connect>";
-    BRNIDOM_Parser parser;
-    parser.parse(xml.data(), xml.size());
-    BRNIDOM_Node node = parser.getDocument();
-    connection.Connect(node);
+    I18NString refusal;
+    if (OVRAConnectRequest::TryConnect(connection, locale, &refusal)) return;
+    std::fprintf(stderr, "cannot connect in %s: %s\n", locale.c_str(), refusal.toUtf8().c_str());
+    std::abort();
 }
 
 //! A connection of the benchmarks' data source without cubes, connected in "en".

@@ -10,8 +10,10 @@
 #include <utility>
 
 #include "BenchConnection.h"
+#include "foundation/OVRAStringIds.h"
 #include "host/HXWConfiguration.h"
 #include "host/HXWDispatcher.h"
+#include "util/VOSKI18Nres.h"
 
 namespace {
 
