@@ -1,56 +1,36 @@
 // What the benchmarks of formatted values share: a started toolkit with the built-in
 // rules for one data source, a connection of that data source connected in "en" as the
-// host connects it, and numbers of the general format.
+// host connects it, and numbers of the general format. The connection and its query are
+// the test suites' adapter-less ones (header-only, no test framework behind them).
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
-#include "dom/BRNIDOM.h"
 #include "formatting/OVRAFormatCache.h"
 #include "foundation/OVRACommon.h"
-#include "foundation/OVRAConnection.h"
+#include "foundation/OVRAConnectRequest.h"
 #include "foundation/OVRAResult.h"
-#include "foundation/OVRAStringIds.h"
-#include "query/OVRAQuery.h"
-#include "util/VOSKI18Nres.h"
+#include "support/TestConnection.h"
 
 namespace bench {
 
 constexpr const char* kProvider = "BenchProvider";
 
-//! A query that executes nothing.
-class BenchQuery : public OVRAQuery {
+//! Connects `connection` as the host does, in the run locale `locale`; a refused connect
+//! ends the program, since no figure measured on it would mean anything.
+inline void Connect(HXWConnection& connection, const std::string& locale) {
+    I18NString refusal;
+    if (OVRAConnectRequest::TryConnect(connection, locale, &refusal)) return;
+    std::fprintf(stderr, "cannot connect in %s: %s\n", locale.c_str(), refusal.toUtf8().c_str());
+    std::abort();
+}
+
+//! A connection of the benchmarks' data source without cubes, connected in "en".
+class BenchConnection : public TestConnection {
 public:
-    using OVRAQuery::OVRAQuery;
-
-    //! No data source: every cell is null.
-    BRNSmartPointer<OVRAResult> ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>&) override {
-        return Connection()->NullResult();
-    }
-
-protected:
-    void ProviderExecute(BRNIDOM_Node&, BRNIDOM_Node&, IVKMasterDataset*& dataset) override { dataset = nullptr; }
-    void ProviderValidate(BRNIDOM_Node&, BRNIDOM_Node&, IVKMasterDataset*& dataset) override { dataset = nullptr; }
-    void ProviderSetQueryContext(std::vector<BRNSmartPointer<OVRAMember>>&) override {}
-};
-
-//! A connection of the benchmarks' data source, connected in "en".
-class BenchConnection : public OVRAConnection {
-public:
-    BenchConnection() : OVRAConnection(kProvider, "") {
-        const std::string xml = "<Connect><" + VOSKI18Nres::getString(OVRAStr::LocaleElement).toUtf8() + " " +
-                                VOSKI18Nres::getString(OVRAStr::ValueAttr).toUtf8() + "=\"en\"/></Connect>";
-        BRNIDOM_Parser parser;
-        parser.parse(xml.data(), xml.size());
-        BRNIDOM_Node node = parser.getDocument();
-        HXWConnection::Connect(node);
-    }
-    OVRACube* FindCube(const I18NString&, const I18NString&, const I18NString&) override { return nullptr; }
-
-protected:
-    void Connect(BRNIDOM_Node&) override {}
-    I18NString GetDiscoverValue() override { return I18NString(); }
-    OVRAQuery* NewQuery() override { return new BenchQuery(this); }
+    BenchConnection() : TestConnection(kProvider, "") { bench::Connect(Host(), "en"); }
 };
 
 //! A number of the general format on the connection.

@@ -1,14 +1,14 @@
 // What the query benchmarks over the in-memory adapter share: the toolkit started, a
 // connection of the in-memory data source connected in "en" with one cube being declared,
-// and queries over it by dimensions or by hierarchies.
+// queries over it by dimensions or by hierarchies, their edges over sets, and the host's
+// member-list limit raised for big edges.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
-#include "dom/BRNIDOM.h"
-#include "host/HXWConfiguration.h"
-#include "host/HXWDispatcher.h"
+#include "BenchConnection.h"
 #include "foundation/OVRACommon.h"
 #include "foundation/OVRAStringIds.h"
 #include "host/HXWConfiguration.h"
@@ -21,6 +21,8 @@
 #include "memory/MemLevel.h"
 #include "memory/MemMember.h"
 #include "memory/MemQuery.h"
+#include "query/OVRAQueryEdge.h"
+#include "tuples/OVRASet.h"
 #include "util/VOSKI18Nres.h"
 
 namespace bench {
@@ -36,6 +38,25 @@ inline void ConfigureMemberListLimit(uint32_t limit, const std::string& provider
     HXWDispatcher::SetConfiguration(HXWConfiguration::CreateFromMemory(xml.data(), xml.size(), nullptr));
 }
 
+//! The member-list limit of ConfigureMemberListLimit for as long as it lives; the host's
+//! configuration is removed after.
+struct MemberListLimit {
+    explicit MemberListLimit(uint32_t limit, const std::string& provider = MemConnection::PROVIDER) {
+        ConfigureMemberListLimit(limit, provider);
+    }
+    ~MemberListLimit() { HXWDispatcher::SetConfiguration(nullptr); }
+    MemberListLimit(const MemberListLimit&) = delete;
+    MemberListLimit& operator=(const MemberListLimit&) = delete;
+};
+
+//! A new edge of `query` over `set`, added after its other edges.
+inline OVRAQueryEdge* AddEdge(OVRAQuery& query, BRNSmartPointer<OVRASet> set) {
+    OVRAQueryEdge* edge = query.CreateNewOVRAQueryEdge();
+    query.AddEdge(edge);
+    edge->SetSet(std::move(set));
+    return edge;
+}
+
 //! A query that compares sets by hierarchies.
 class MultiHierarchyQuery : public MemQuery {
 public:
@@ -43,21 +64,20 @@ public:
     int IsMultiHierPerDimSupportOn() override { return 1; }
 };
 
-//! The toolkit, and a connected in-memory connection with the cube "Sales" being declared.
+//! The toolkit, and a connected in-memory connection (of the data source `provider`, by
+//! default the in-memory one) with the cube "Sales" being declared.
 struct MemoryModel {
-    MemoryModel() {
-        const std::string xml = "<Connect><" + VOSKI18Nres::getString(OVRAStr::LocaleElement).toUtf8() + " " +
-                                VOSKI18Nres::getString(OVRAStr::ValueAttr).toUtf8() + "=\"en\"/></Connect>";
-        BRNIDOM_Parser parser;
-        parser.parse(xml.data(), xml.size());
-        BRNIDOM_Node node = parser.getDocument();
-        static_cast<HXWConnection&>(connection).Connect(node);
+    explicit MemoryModel(const std::string& provider = MemConnection::PROVIDER)
+        : toolkit(provider), connection(I18NString(provider.c_str())) {
+        Connect(connection, "en");
     }
 
+    //! The toolkit started, with the built-in rules for the in-memory data source and for `provider`.
     struct Toolkit {
-        Toolkit() {
+        explicit Toolkit(const std::string& provider) {
             OVRACommon::Initialize();
             OVRACommon::InitFormattingService(MemConnection::PROVIDER, "");
+            if (provider != MemConnection::PROVIDER) OVRACommon::InitFormattingService(provider.c_str(), "");
         }
         ~Toolkit() { OVRACommon::Terminate(); }
     } toolkit;  // first: it outlives the connection

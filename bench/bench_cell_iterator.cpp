@@ -28,10 +28,7 @@
 #include "delivery/OVRACellIterator.h"
 #include "delivery/OVRAMasterDataset.h"
 #include "delivery/OVRAPartialDataset.h"
-#include "host/HXWConfiguration.h"
-#include "host/HXWDispatcher.h"
 #include "host/IVKIterators.h"
-#include "query/OVRAQueryEdge.h"
 #include "tuples/OVRASet.h"
 
 namespace {
@@ -50,8 +47,6 @@ public:
 struct Grid {
     Grid(const std::vector<uint32_t>& sizes, const std::function<double(const std::vector<uint32_t>&)>& value,
          bool hierarchicalRows = false) {
-        bench::ConfigureMemberListLimit(5000000);
-        model = std::make_unique<bench::MemoryModel>();
         for (size_t d = 0; d < sizes.size(); ++d) {
             MemHierarchy* hierarchy =
                 model->build.AddHierarchy(model->build.AddDimension(bench::Name("D", static_cast<uint32_t>(d))), "H", MEM_MULTI_ROOT);
@@ -86,14 +81,9 @@ struct Grid {
         }
         query = std::make_unique<DefaultQuery>(&model->connection);
         query->SetCube(model->cube);
-        for (const auto& made : members) {
-            OVRAQueryEdge* edge = query->CreateNewOVRAQueryEdge();
-            query->AddEdge(edge);
-            edge->SetSet(new OVRASet(query.get(), Members(made.begin(), made.end()), 0));
-        }
-        OVRAQueryEdge* slicer = query->CreateNewOVRAQueryEdge();
-        query->AddEdge(slicer);
-        slicer->SetSet(new OVRASet(query.get(), Members{slice}, 0));
+        for (const auto& made : members)
+            bench::AddEdge(*query, new OVRASet(query.get(), Members(made.begin(), made.end()), 0));
+        bench::AddEdge(*query, new OVRASet(query.get(), Members{slice}, 0));
     }
     //! A window over everything.
     void Open() {
@@ -103,15 +93,10 @@ struct Grid {
         partial.reset(static_cast<OVRAPartialDataset*>(
             master->GetPartialDataset(std::vector<int32_t>(edges, 1), std::vector<int32_t>(edges, 0), sizes, 0, 0)));
     }
-    ~Grid() {
-        partial.reset();
-        master.reset();
-        query.reset();
-        model.reset();
-        HXWDispatcher::SetConfiguration(nullptr);
-    }
 
-    std::unique_ptr<bench::MemoryModel> model;
+    // Destroyed in reverse: the window before its dataset and query, the configuration last.
+    bench::MemberListLimit limit{5000000};
+    std::unique_ptr<bench::MemoryModel> model = std::make_unique<bench::MemoryModel>();
     std::vector<std::vector<MemMember*>> members;
     MemMember* slice = nullptr;
     MemMember* measure = nullptr;

@@ -23,9 +23,6 @@
 #include "delivery/OVRAEdgeIterator.h"
 #include "delivery/OVRAMasterDataset.h"
 #include "delivery/OVRAPartialDataset.h"
-#include "host/HXWConfiguration.h"
-#include "host/HXWDispatcher.h"
-#include "query/OVRAQueryEdge.h"
 #include "tuples/OVRASet.h"
 #include "tuples/OVRATupleRef.h"
 
@@ -36,21 +33,15 @@ using Members = std::vector<BRNSmartPointer<OVRAMember>>;
 //! A query with one rows edge over `set` and a slicer, and an edge iterator over the whole edge.
 struct Walk {
     Walk() {
-        bench::ConfigureMemberListLimit(5000000);
-        model = std::make_unique<bench::MemoryModel>();
         query = std::make_unique<MemQuery>(&model->connection);
         query->SetCube(model->cube);
     }
     void Open(BRNSmartPointer<OVRASet> rows) {
         set = rows;
-        OVRAQueryEdge* edge = query->CreateNewOVRAQueryEdge();
-        query->AddEdge(edge);
-        edge->SetSet(rows);
+        bench::AddEdge(*query, rows);
         MemMember* only = model->build.AddMember(
             model->build.AddLevel(model->build.AddHierarchy(model->build.AddDimension("S"), "S"), "S"), "Only");
-        OVRAQueryEdge* slicer = query->CreateNewOVRAQueryEdge();
-        query->AddEdge(slicer);
-        slicer->SetSet(new OVRASet(query.get(), Members{only}, 0));
+        bench::AddEdge(*query, new OVRASet(query.get(), Members{only}, 0));
         master = std::make_unique<OVRAMasterDataset>(query.get());
         std::vector<uint32_t> sizes;
         partial.reset(static_cast<OVRAPartialDataset*>(master->GetPartialDataset({1, 1}, {0, 0}, sizes, 0, 0)));
@@ -72,17 +63,10 @@ struct Walk {
             cursor->Tuple(tuple.data());
         benchmark::DoNotOptimize(n);
     }
-    ~Walk() {
-        rowsIterator.reset();
-        partial.reset();
-        master.reset();
-        set = nullptr;
-        query.reset();
-        model.reset();
-        HXWDispatcher::SetConfiguration(nullptr);
-    }
 
-    std::unique_ptr<bench::MemoryModel> model;
+    // Destroyed in reverse: the iterators before their datasets, the configuration last.
+    bench::MemberListLimit limit{5000000};
+    std::unique_ptr<bench::MemoryModel> model = std::make_unique<bench::MemoryModel>();
     std::unique_ptr<MemQuery> query;
     BRNSmartPointer<OVRASet> set;
     std::unique_ptr<OVRAMasterDataset> master;

@@ -20,7 +20,6 @@
 #include "BenchMemoryQuery.h"
 #include "delivery/OVRAMasterDataset.h"
 #include "host/IVKPartialDataset.h"
-#include "query/OVRAQueryEdge.h"
 #include "tuples/OVRASet.h"
 #include "tuples/OVRATupleRef.h"
 
@@ -36,8 +35,6 @@ constexpr int32_t kWindow = 100;
 //! The model, its query with the big edge and a slicer, and the master dataset over them.
 struct Result {
     Result() {
-        bench::ConfigureMemberListLimit(5000000);
-        model = std::make_unique<bench::MemoryModel>();
         MemHierarchy* groups = model->build.AddHierarchy(model->build.AddDimension("Group"), "Groups", MEM_MULTI_ROOT);
         MemLevel* parents = model->build.AddLevel(groups, "Parent");
         MemLevel* children = model->build.AddLevel(groups, "Child");
@@ -59,23 +56,14 @@ struct Result {
         std::vector<BRNSmartPointer<OVRASet>> factors{new OVRASet(query.get(), grouped, 0),
                                                       new OVRASet(query.get(), flatMembers, 0)};
         edgeSet = OVRASet::CreateCrossJoinSet(factors, 1);
-        OVRAQueryEdge* rows = query->CreateNewOVRAQueryEdge();
-        query->AddEdge(rows);
-        rows->SetSet(edgeSet);
-        OVRAQueryEdge* slicer = query->CreateNewOVRAQueryEdge();
-        query->AddEdge(slicer);
-        slicer->SetSet(new OVRASet(query.get(), Members{only}, 0));
+        bench::AddEdge(*query, edgeSet);
+        bench::AddEdge(*query, new OVRASet(query.get(), Members{only}, 0));
         master = std::make_unique<OVRAMasterDataset>(query.get());
     }
-    ~Result() {
-        master.reset();
-        edgeSet = nullptr;
-        query.reset();
-        model.reset();
-        HXWDispatcher::SetConfiguration(nullptr);
-    }
 
-    std::unique_ptr<bench::MemoryModel> model;
+    // Destroyed in reverse: the dataset before its query, the configuration last.
+    bench::MemberListLimit limit{5000000};
+    std::unique_ptr<bench::MemoryModel> model = std::make_unique<bench::MemoryModel>();
     std::unique_ptr<MemQuery> query;
     BRNSmartPointer<OVRASet> edgeSet;
     std::unique_ptr<OVRAMasterDataset> master;

@@ -41,9 +41,9 @@ constexpr int kWarnings = 1000000;
 constexpr int kDocumentRecords = 10000;
 
 //! A query that lets the benchmark end the buffering of its errors.
-class ErrorQuery : public bench::BenchQuery {
+class ErrorQuery : public TestQuery {
 public:
-    using bench::BenchQuery::BenchQuery;
+    using TestQuery::TestQuery;
     using OVRAQuery::EndBufferError;
 };
 

@@ -10,8 +10,10 @@
 #include <utility>
 
 #include "BenchConnection.h"
+#include "foundation/OVRAStringIds.h"
 #include "host/HXWConfiguration.h"
 #include "host/HXWDispatcher.h"
+#include "util/VOSKI18Nres.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ void StopHost(const benchmark::State&) {
 void BM_MakeQuery(benchmark::State& state) {
     bench::BenchConnection connection;
     for (auto _ : state) {
-        bench::BenchQuery query(&connection);
+        TestQuery query(&connection);
         benchmark::DoNotOptimize(query.GetMaxEvaluationDepth());
     }
     state.SetItemsProcessed(state.iterations());

@@ -15,7 +15,6 @@
 namespace {
 
 using bench::BenchConnection;
-using bench::BenchQuery;
 using bench::Toolkit;
 using Ptr = BRNSmartPointer<OVRAResult>;
 constexpr int kValues = 10000;
@@ -44,8 +43,8 @@ BENCHMARK(BM_SortNumbers);
 void SortTexts(benchmark::State& state, bool withQuery) {
     Toolkit toolkit;
     BenchConnection connection;
-    std::unique_ptr<BenchQuery> query;
-    if (withQuery) query = std::make_unique<BenchQuery>(&connection);
+    std::unique_ptr<TestQuery> query;
+    if (withQuery) query = std::make_unique<TestQuery>(&connection);
     std::mt19937 random(7);
     std::vector<Ptr> values;
     for (int i = 0; i < kValues; ++i)

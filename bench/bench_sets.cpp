@@ -20,9 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "dom/BRNIDOM.h"
+#include "BenchConnection.h"
 #include "foundation/OVRACommon.h"
-#include "foundation/OVRAStringIds.h"
 #include "host/HXWConfiguration.h"
 #include "host/HXWDispatcher.h"
 #include "memory/MemBuilder.h"
@@ -35,7 +34,6 @@
 #include "support/ExpressionQuery.h"
 #include "tuples/OVRASet.h"
 #include "tuples/OVRATupleIndex.h"
-#include "util/VOSKI18Nres.h"
 
 namespace {
 
@@ -61,12 +59,7 @@ struct Toolkit {
 //! The toolkit started and a connected in-memory connection with a million-tuple set.
 struct Model {
     Model() {
-        const std::string xml = "<Connect><" + VOSKI18Nres::getString(OVRAStr::LocaleElement).toUtf8() + " " +
-                                VOSKI18Nres::getString(OVRAStr::ValueAttr).toUtf8() + "=\"en\"/></Connect>";
-        BRNIDOM_Parser parser;
-        parser.parse(xml.data(), xml.size());
-        BRNIDOM_Node node = parser.getDocument();
-        static_cast<HXWConnection&>(connection).Connect(node);
+        bench::Connect(connection, "en");
 
         MemBuilder build{cube};
         MemHierarchy* products = build.AddHierarchy(build.AddDimension("Product"), "Products");

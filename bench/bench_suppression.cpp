@@ -25,8 +25,6 @@
 
 #include "BenchAllocations.h"
 #include "BenchMemoryQuery.h"
-#include "dom/BRNIDOM.h"
-#include "foundation/OVRACommon.h"
 #include "foundation/OVRAStringIds.h"
 #include "memory/MemBuilder.h"
 #include "memory/MemConnection.h"
@@ -54,29 +52,15 @@ public:
     long long cells = 0;
 };
 
-//! The name of `prefix` and `n`.
-std::string Name(const char* prefix, uint32_t n) {
-    std::string name = prefix;
-    name += std::to_string(n);
-    return name;
-}
-
-//! The toolkit, a connected in-memory connection of data source `provider`, and a cube of
-//! `dimensions` one-level dimensions of `sizes[d]` members each, with one measure.
-struct Model {
-    Model(const std::string& provider, const std::vector<uint32_t>& sizes) : connection(I18NString(provider.c_str())) {
-        if (provider != MemConnection::PROVIDER) OVRACommon::InitFormattingService(provider.c_str(), "");
-        const std::string xml = "<Connect><" + VOSKI18Nres::getString(OVRAStr::LocaleElement).toUtf8() + " " +
-                                VOSKI18Nres::getString(OVRAStr::ValueAttr).toUtf8() + "=\"en\"/></Connect>";
-        BRNIDOM_Parser parser;
-        parser.parse(xml.data(), xml.size());
-        BRNIDOM_Node node = parser.getDocument();
-        static_cast<HXWConnection&>(connection).Connect(node);
+//! The model of data source `provider`, its cube of one-level dimensions of `sizes[d]`
+//! members each and one measure.
+struct Model : bench::MemoryModel {
+    Model(const std::string& provider, const std::vector<uint32_t>& sizes) : MemoryModel(provider) {
         for (uint32_t d = 0; d < sizes.size(); ++d) {
             MemLevel* level = build.AddLevel(
-                build.AddHierarchy(build.AddDimension(Name("D", d).c_str()), Name("H", d).c_str(), MEM_MULTI_ROOT), "L");
+                build.AddHierarchy(build.AddDimension(bench::Name("D", d)), bench::Name("H", d), MEM_MULTI_ROOT), "L");
             members.emplace_back();
-            for (uint32_t i = 0; i < sizes[d]; ++i) members[d].push_back(build.AddMember(level, Name("m", i).c_str()));
+            for (uint32_t i = 0; i < sizes[d]; ++i) members[d].push_back(build.AddMember(level, bench::Name("m", i)));
         }
         units = build.AddMeasure("Units");
     }
@@ -94,24 +78,12 @@ struct Model {
         query->SetSuppressionHooks(hooks);
         for (size_t d = 0; d <= flags.size(); ++d) {
             const Members list = d < flags.size() ? Members(members[d].begin(), members[d].end()) : Members{units};
-            OVRAQueryEdge* edge = query->CreateNewOVRAQueryEdge();
-            query->AddEdge(edge);
-            edge->SetSet(new OVRASet(query.get(), list, 0));
+            OVRAQueryEdge* edge = bench::AddEdge(*query, new OVRASet(query.get(), list, 0));
             edge->SetSuppressFlags(d < flags.size() ? flags[d] : 0, 0, I18NString());
         }
         return query;
     }
 
-    struct Toolkit {
-        Toolkit() {
-            OVRACommon::Initialize();
-            OVRACommon::InitFormattingService(MemConnection::PROVIDER, "");
-        }
-        ~Toolkit() { OVRACommon::Terminate(); }
-    } toolkit;  // first: it outlives the connection
-    MemConnection connection;
-    MemCube* cube = connection.AddCube("Catalog", "Schema", "Grid");
-    MemBuilder build{cube};
     std::vector<std::vector<MemMember*>> members;
     MemMember* units = nullptr;
 };

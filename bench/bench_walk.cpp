@@ -60,7 +60,7 @@ struct WalkModel : bench::MemoryModel {
         for (const char* name : {"Rows", "Columns"}) {
             MemHierarchy* hierarchy = build.AddHierarchy(build.AddDimension(name), name, MEM_MULTI_ROOT);
             MemLevel* level = build.AddLevel(hierarchy, "Item");
-            for (int i = 0; i < members; ++i) build.AddMember(level, "m" + std::to_string(i));
+            for (int i = 0; i < members; ++i) build.AddMember(level, bench::Name("m", i));
         }
         build.AddMeasure("Units");
     }
@@ -107,7 +107,7 @@ void BM_WalkDefinitions(benchmark::State& state) {
         std::string members;
         for (int m = 0; m < 10; ++m) members += Item(OVRAStr::MemberKindWord, WalkModel::Member("Rows", (i + m) % 100));
         definitions += Element(OVRAStr::NamedSetElement, Application(OVRAStr::SetOpElement, members),
-                               NameAttribute("S" + std::to_string(i)));
+                               NameAttribute(bench::Name("S", i)));
     }
     BRNIDOM_Document document =
         Parse(Element(OVRAStr::ValidateRequestElement, Element(OVRAStr::QueryElement, definitions + Cube())));

@@ -7,13 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "dom/BRNIDOM.h"
 #include "foundation/OVRACommon.h"
-#include "foundation/OVRAStringIds.h"
+#include "foundation/OVRAConnectRequest.h"
 #include "host/TRZLogSink.h"
 #include "host/TRZLogger.h"
 #include "memory/MemConnection.h"
-#include "util/VOSKI18Nres.h"
 
 namespace fuzzsetup {
 
@@ -32,12 +30,7 @@ inline TRZMemoryLogSink& FormattingToolkit() {
 
 //! Connects `connection` as the host does, with the run locale `locale`.
 inline void Connect(MemConnection& connection, const std::string& locale) {
-    const std::string xml = "<Connect><" + VOSKI18Nres::getString(OVRAStr::LocaleElement).toUtf8() + " " +
-                            VOSKI18Nres::getString(OVRAStr::ValueAttr).toUtf8() + "=\"" + locale + "\"/></Connect>";
-    BRNIDOM_Parser parser;
-    if (!parser.parse(xml.data(), xml.size())) std::abort();
-    BRNIDOM_Node node = parser.getDocument();
-    static_cast<HXWConnection&>(connection).Connect(node);
+    if (!OVRAConnectRequest::TryConnect(connection, locale)) std::abort();
 }
 
 }  // namespace fuzzsetup

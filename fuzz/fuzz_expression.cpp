@@ -10,14 +10,13 @@
 
 #include "dom/BRNIDOM.h"
 #include "foundation/OVRACommon.h"
-#include "foundation/OVRAStringIds.h"
+#include "foundation/OVRAConnectRequest.h"
 #include "host/HXException.h"
 #include "memory/MemBuilder.h"
 #include "memory/MemConnection.h"
 #include "memory/MemCube.h"
 #include "memory/MemQuery.h"
 #include "query/OVRAQueryDimFlag.h"
-#include "util/VOSKI18Nres.h"
 
 namespace {
 
@@ -38,15 +37,7 @@ struct Model {
     Model() {
         OVRACommon::Initialize();
         OVRACommon::InitFormattingService(MemConnection::PROVIDER, "");
-        const std::string xml = std::string("<Connect><")
-                                    .append(VOSKI18Nres::getString(OVRAStr::LocaleElement).toUtf8())
-                                    .append(" ")
-                                    .append(VOSKI18Nres::getString(OVRAStr::ValueAttr).toUtf8())
-                                    .append("=\"en\"/></Connect>");
-        BRNIDOM_Parser parser;
-        parser.parse(xml.data(), xml.size());
-        BRNIDOM_Node node = parser.getDocument();
-        static_cast<HXWConnection&>(connection).Connect(node);
+        check(OVRAConnectRequest::TryConnect(connection, "en"));
         MemBuilder build(cube);
         MemHierarchy* products = build.AddHierarchy(build.AddDimension("Product"), "Products");
         MemMember* drinks = build.AddMember(build.AddLevel(products, "Family"), "Drinks");

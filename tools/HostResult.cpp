@@ -90,7 +90,7 @@ HostValue HostValue::From(const VKColumnValue& record, uint32_t kind) {
             value.text = Printed("P%dY%dM", years, months);
             break;
         }
-        default: value.text = "?"; break;
+        default: value.text.assign(1, '?'); break;  // by count: g++ 12 sees a false overlap in = "?"
     }
     return value;
 }

@@ -10,6 +10,13 @@
 
 namespace {
 
+//! A line break and the indentation of `depth`.
+std::string LineAt(int depth) {
+    std::string line(1 + 2 * static_cast<size_t>(depth), ' ');
+    line[0] = '\n';
+    return line;
+}
+
 //! Builds the document with line breaks and indentation between elements.
 class Writer {
 public:
@@ -19,15 +26,13 @@ public:
 
     //! A new child `name` of `parent` at `depth`, on a line of its own.
     BRNIDOM_Element Add(BRNIDOM_Element& parent, const char* name, int depth) {
-        parent.appendChild(m_document.createTextNode("\n" + std::string(2 * depth, ' ')));
+        parent.appendChild(m_document.createTextNode(LineAt(depth)));
         BRNIDOM_Element child = m_document.createElement(name);
         parent.appendChild(child);
         return child;
     }
     //! Ends `parent`'s children before its closing tag at `depth`.
-    void Close(BRNIDOM_Element& parent, int depth) {
-        parent.appendChild(m_document.createTextNode("\n" + std::string(2 * depth, ' ')));
-    }
+    void Close(BRNIDOM_Element& parent, int depth) { parent.appendChild(m_document.createTextNode(LineAt(depth))); }
 
     const BRNIDOM_Document& Document() const { return m_document; }
 
@@ -124,7 +129,10 @@ void HostResultXml::Write(const HostResult& result, std::ostream& out) {
     for (const HostCell& cell : result.cellValues) {
         BRNIDOM_Element element = writer.Add(cells, "Cell", 2);
         std::string coordinates;
-        for (int32_t c : cell.coordinates) coordinates += (coordinates.empty() ? "" : " ") + std::to_string(c);
+        for (int32_t c : cell.coordinates) {
+            if (!coordinates.empty()) coordinates += ' ';
+            coordinates += std::to_string(c);
+        }
         Set(element, "coordinates", coordinates);
         Value(element, cell.value);
     }

@@ -19,7 +19,8 @@ public:
     static constexpr const char* RUN_LOCALE = "en";
 
     //! Starts the toolkit, loads the cube described at `cubePath` and connects; a refused
-    //! description raises MemLoadError, after the toolkit is stopped again.
+    //! description raises MemLoadError, a refused connect what the connection raised, each
+    //! after the toolkit is stopped again.
     explicit HostSession(const std::string& cubePath);
     ~HostSession();
     HostSession(const HostSession&) = delete;

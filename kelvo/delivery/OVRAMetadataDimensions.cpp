@@ -159,10 +159,8 @@ void OVRAMetadataQuery::GetDimensionMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent
         OVRAStr::CodeAttr,                OVRAStr::BusinessKeyAttr,    OVRAStr::DimensionTypeAttr,
         OVRAStr::HiddenAttr};
     OVRAString value(m_connection);
-    const uint32_t end = PageEnd(static_cast<uint32_t>(m_dimensionList.size()));
-    for (uint32_t position = GetFirstRow(); position < end; ++position) {
-        const BRNSmartPointer<OVRADimension>& dimension = m_dimensionList[position];
-        if (!showHidden && dimension->IsHidden()) continue;
+    ForEachOnPage(m_dimensionList, [&](const BRNSmartPointer<OVRADimension>& dimension) {
+        if (!showHidden && dimension->IsHidden()) return;
         BRNIDOM_Element row = AppendRow(parent, words, [&](uint32_t word, I18NString& text) {
             value = text;
             DimensionValue(dimension, word, value);
@@ -171,7 +169,7 @@ void OVRAMetadataQuery::GetDimensionMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent
         AppendOtherCaptions(row, [&](std::map<I18NString, I18NString>& captions) {
             GetAliasTable()->GetRequestedCaptions(dimension, captions);
         });
-    }
+    });
 }
 
 void OVRAMetadataQuery::DimensionValue(const BRNSmartPointer<OVRADimension>& dimension, uint32_t word,
@@ -229,10 +227,8 @@ void OVRAMetadataQuery::GetHierarchyMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent
         OVRAStr::CardinalityAttr,         OVRAStr::CodeAttr,                OVRAStr::BusinessKeyAttr,
         OVRAStr::EmptyValueAttr,          OVRAStr::FalseValueAttr,          OVRAStr::HiddenAttr};
     OVRAString value(m_connection);
-    const uint32_t end = PageEnd(static_cast<uint32_t>(m_hierarchyList.size()));
-    for (uint32_t position = GetFirstRow(); position < end; ++position) {
-        const BRNSmartPointer<OVRAHierarchy>& hierarchy = m_hierarchyList[position];
-        if (!showHidden && hierarchy->IsHidden()) continue;
+    ForEachOnPage(m_hierarchyList, [&](const BRNSmartPointer<OVRAHierarchy>& hierarchy) {
+        if (!showHidden && hierarchy->IsHidden()) return;
         BRNIDOM_Element row = AppendRow(parent, words, [&](uint32_t word, I18NString& text) {
             value = text;
             HierarchyValue(hierarchy, word, value);
@@ -241,7 +237,7 @@ void OVRAMetadataQuery::GetHierarchyMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent
         AppendOtherCaptions(row, [&](std::map<I18NString, I18NString>& captions) {
             GetAliasTable()->GetRequestedCaptions(hierarchy, captions);
         });
-    }
+    });
 }
 
 void OVRAMetadataQuery::HierarchyValue(const BRNSmartPointer<OVRAHierarchy>& hierarchy, uint32_t word,
@@ -327,16 +323,14 @@ void OVRAMetadataQuery::GetLevelMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent, co
         OVRAStr::CardinalityAttr,         OVRAStr::CodeAttr,                OVRAStr::BusinessKeyAttr,
         OVRAStr::HiddenAttr};
     OVRAString value(m_connection);
-    const uint32_t end = PageEnd(static_cast<uint32_t>(m_levelList.size()));
-    for (uint32_t position = GetFirstRow(); position < end; ++position) {
-        const BRNSmartPointer<OVRALevel>& level = m_levelList[position];
-        if (!showHidden && level->IsHidden()) continue;
+    ForEachOnPage(m_levelList, [&](const BRNSmartPointer<OVRALevel>& level) {
+        if (!showHidden && level->IsHidden()) return;
         AppendRow(parent, words, [&](uint32_t word, I18NString& text) {
             value = text;
             LevelValue(level, word, value);
             text = static_cast<I18NString&>(value);
         });
-    }
+    });
 }
 
 void OVRAMetadataQuery::LevelValue(const BRNSmartPointer<OVRALevel>& level, uint32_t word, OVRAString& value) {

@@ -100,18 +100,16 @@ void OVRAMetadataQuery::GetMeasureMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent, 
         OVRAStr::CurrencyMeasureAttr,   OVRAStr::CurrencyCodeAttr,   OVRAStr::EmptyValueAttr,
         OVRAStr::MeasureFlagAttr};
     OVRAString value(m_connection);
-    const uint32_t end = PageEnd(static_cast<uint32_t>(m_measureList.size()));
-    for (uint32_t position = GetFirstRow(); position < end; ++position) {
-        OVRAMeasure* measure = m_measureList[position];
+    ForEachOnPage(m_measureList, [&](OVRAMeasure& measure) {
         BRNIDOM_Element row = AppendRow(parent, words, [&](uint32_t word, I18NString& text) {
             value = text;
-            MeasureValue(*measure, word, value);
+            MeasureValue(measure, word, value);
             text = static_cast<I18NString&>(value);
         });
         AppendOtherCaptions(row, [&](std::map<I18NString, I18NString>& captions) {
-            GetAliasTable()->GetRequestedCaptions(measure, captions);
+            GetAliasTable()->GetRequestedCaptions(&measure, captions);
         });
-    }
+    });
 }
 
 void OVRAMetadataQuery::MeasureValue(OVRAMeasure& measure, uint32_t word, OVRAString& value) {

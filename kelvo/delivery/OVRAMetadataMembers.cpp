@@ -115,10 +115,8 @@ void OVRAMetadataQuery::GetMemberMetadata(BRNIDOM_Node& request, BRNIDOM_Node& p
         OVRAStr::AttributePairElement,    OVRAStr::MemberFlagAttr,          OVRAStr::SuppressedCodeAttr,
         OVRAStr::SuppressedParentCodeAttr};
     OVRAString value(m_connection);
-    const uint32_t end = PageEnd(static_cast<uint32_t>(m_memberList.size()));
-    for (uint32_t position = GetFirstRow(); position < end; ++position) {
-        const BRNSmartPointer<OVRAMember> member = m_memberList[position];
-        if (!member->IsValid()) continue;
+    ForEachOnPage(m_memberList, [&](const BRNSmartPointer<OVRAMember> member) {
+        if (!member->IsValid()) return;
         bool pairsAsked = false;
         BRNIDOM_Element row = AppendRowOptional(parent, words, [&](uint32_t word, I18NString& text) {
             if (word == OVRAStr::AttributePairElement) {
@@ -134,7 +132,7 @@ void OVRAMetadataQuery::GetMemberMetadata(BRNIDOM_Node& request, BRNIDOM_Node& p
         AppendOtherCaptions(row, [&](std::map<I18NString, I18NString>& captions) {
             GetAliasTable()->GetRequestedCaptions(member, captions);
         });
-    }
+    });
     AppendKeptOutCodeRows(parent, keptOut);
 }
 
@@ -360,9 +358,7 @@ void OVRAMetadataQuery::GetSharedMemberMetadata(BRNIDOM_Node&, BRNIDOM_Node& par
     static const std::vector<uint32_t> words = {OVRAStr::DimensionUniqueNameAttr, OVRAStr::SharedHierarchyAttr,
                                                 OVRAStr::SharedMemberAttr, OVRAStr::TargetHierarchyAttr,
                                                 OVRAStr::SharedMemberUniqueNameAttr};
-    const uint32_t end = PageEnd(static_cast<uint32_t>(m_memberList.size()));
-    for (uint32_t position = GetFirstRow(); position < end; ++position) {
-        const BRNSmartPointer<OVRAMember>& shared = m_memberList[position];
+    ForEachOnPage(m_memberList, [&](const BRNSmartPointer<OVRAMember>& shared) {
         AppendRow(parent, words, [&](uint32_t word, I18NString& value) {
             switch (word) {
                 case OVRAStr::DimensionUniqueNameAttr: value = dimensionText; break;
@@ -372,5 +368,5 @@ void OVRAMetadataQuery::GetSharedMemberMetadata(BRNIDOM_Node&, BRNIDOM_Node& par
                 default: shared->GetUniqueName(value); break;
             }
         });
-    }
+    });
 }

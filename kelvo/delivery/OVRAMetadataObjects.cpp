@@ -71,9 +71,7 @@ void OVRAMetadataQuery::GetVariableMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent,
                                              OVRAStr::TextTypeWord};
     static constexpr uint32_t kinds[] = {OVRAStr::VariableKindWordA, OVRAStr::VariableKindWordB,
                                          OVRAStr::VariableKindWordC};
-    const uint32_t end = PageEnd(static_cast<uint32_t>(m_variableList.size()));
-    for (uint32_t position = GetFirstRow(); position < end; ++position) {
-        OVRAVariable& variable = *m_variableList[position];
+    ForEachOnPage(m_variableList, [&](OVRAVariable& variable) {
         AppendRow(parent, words, [&](uint32_t word, I18NString& value) {
             switch (word) {
                 case OVRAStr::VariableNameAttr: value = variable.GetName(); break;
@@ -90,7 +88,7 @@ void OVRAMetadataQuery::GetVariableMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent,
                 default: value = variable.GetTextF(); break;
             }
         });
-    }
+    });
 }
 
 // --- named sets and macros ----------------------------------------------------------------------
@@ -104,9 +102,7 @@ void OVRAMetadataQuery::GetNamedSetMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent,
     static const std::vector<uint32_t> words = {OVRAStr::NamedSetNameAttr,      OVRAStr::CaptionAttr,
                                                 OVRAStr::NamedSetTextAttr,      OVRAStr::NamedSetDimensionAttr,
                                                 OVRAStr::EmptyValueAttr,        OVRAStr::HierarchyRequest};
-    const uint32_t end = PageEnd(static_cast<uint32_t>(namedSets.size()));
-    for (uint32_t position = GetFirstRow(); position < end; ++position) {
-        OVRANamedSet& namedSet = *namedSets[position];
+    ForEachOnPage(namedSets, [&](OVRANamedSet& namedSet) {
         AppendRow(parent, words, [&](uint32_t word, I18NString& value) {
             switch (word) {
                 case OVRAStr::NamedSetNameAttr: value = namedSet.GetName(); break;
@@ -117,7 +113,7 @@ void OVRAMetadataQuery::GetNamedSetMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent,
                 default: namedSet.GetHierarchy()->GetUniqueName(value); break;
             }
         });
-    }
+    });
 }
 
 void OVRAMetadataQuery::GetMacroMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent, const I18NString& catalog,
@@ -127,13 +123,11 @@ void OVRAMetadataQuery::GetMacroMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent, co
     OVRACube* listed = m_connection->Cube();
     const std::vector<OVRAMacro*>& macros = listed ? listed->GetMacroList() : none;
     static const std::vector<uint32_t> words = {OVRAStr::MacroNameAttr, OVRAStr::MacroTypeAttr};
-    const uint32_t end = PageEnd(static_cast<uint32_t>(macros.size()));
-    for (uint32_t position = GetFirstRow(); position < end; ++position) {
-        OVRAMacro& macro = *macros[position];
+    ForEachOnPage(macros, [&](OVRAMacro& macro) {
         AppendRow(parent, words, [&](uint32_t word, I18NString& value) {
             value = word == OVRAStr::MacroNameAttr ? macro.GetName() : Text(MacroTypeWord(macro.GetDataType()));
         });
-    }
+    });
 }
 
 // --- units and conversions ----------------------------------------------------------------------
@@ -155,9 +149,7 @@ void OVRAMetadataQuery::GetUnitMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent, con
     static const std::vector<uint32_t> words = {OVRAStr::UnitNameAttr, OVRAStr::CaptionAttr, OVRAStr::UnitTextAttr,
                                                 OVRAStr::DescriptionAttr};
     OVRAString text(m_connection);
-    const uint32_t end = PageEnd(static_cast<uint32_t>(m_unitList.size()));
-    for (uint32_t position = GetFirstRow(); position < end; ++position) {
-        OVRAUnit& unit = *m_unitList[position];
+    ForEachOnPage(m_unitList, [&](OVRAUnit& unit) {
         AppendRow(parent, words, [&](uint32_t word, I18NString& value) {
             switch (word) {
                 case OVRAStr::UnitNameAttr: unit.GetName(value); break;
@@ -166,7 +158,7 @@ void OVRAMetadataQuery::GetUnitMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent, con
                 default: text = value; unit.GetDescription(text); value = text.str(); break;
             }
         });
-    }
+    });
 }
 
 void OVRAMetadataQuery::GetConversionMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent, const I18NString& catalog,
@@ -185,9 +177,7 @@ void OVRAMetadataQuery::GetConversionMetadata(BRNIDOM_Node&, BRNIDOM_Node& paren
         OVRAStr::ConversionTargetAttr, OVRAStr::ConversionTextAttrA, OVRAStr::ConversionTextAttrB,
         OVRAStr::DescriptionAttr,     OVRAStr::ConversionFlagAttr};
     OVRAString text(m_connection);
-    const uint32_t end = PageEnd(static_cast<uint32_t>(m_conversionList.size()));
-    for (uint32_t position = GetFirstRow(); position < end; ++position) {
-        OVRAConversion& conversion = *m_conversionList[position];
+    ForEachOnPage(m_conversionList, [&](OVRAConversion& conversion) {
         AppendRow(parent, words, [&](uint32_t word, I18NString& value) {
             switch (word) {
                 case OVRAStr::ConversionNameAttr: value = conversion.GetName(); break;
@@ -204,7 +194,7 @@ void OVRAMetadataQuery::GetConversionMetadata(BRNIDOM_Node&, BRNIDOM_Node& paren
                 default: SetBooleanText(conversion.GetFlag(), value); break;
             }
         });
-    }
+    });
 }
 
 // --- alias tables ---------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -139,6 +140,18 @@ protected:
     //! the length and fewer than the row limit; with first row and row limit both 0 the row
     //! limit is first set to the length. Answers the end position (the first is GetFirstRow).
     uint32_t PageEnd(uint32_t length);
+    //! Calls `visit` for each object of `list` on the page PageEnd gives, in list order; an
+    //! object held by a plain pointer is handed over as a reference.
+    template <class T, class Visit>
+    void ForEachOnPage(const std::vector<T>& list, Visit visit) {
+        const uint32_t end = PageEnd(static_cast<uint32_t>(list.size()));
+        for (uint32_t position = GetFirstRow(); position < end; ++position) {
+            if constexpr (std::is_pointer_v<T>)
+                visit(*list[position]);
+            else
+                visit(list[position]);
+        }
+    }
     //! Writes one value of a row: the attribute word (string-table id) and the value out.
     using ValueWriter = std::function<void(uint32_t word, I18NString& value)>;
     //! A new row under `parent`: for each requested property in request order, the first of

@@ -31,13 +31,11 @@ void OVRAMetadataQuery::GetCatalogMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent) 
         m_connection->GetCatalogList(m_catalogList);
     }
     static const std::vector<uint32_t> words = {OVRAStr::CatalogNameAttr, OVRAStr::DescriptionAttr};
-    const uint32_t end = PageEnd(static_cast<uint32_t>(m_catalogList.size()));
-    for (uint32_t position = GetFirstRow(); position < end; ++position) {
-        const OVRACatalog& catalog = *m_catalogList[position];
+    ForEachOnPage(m_catalogList, [&](const OVRACatalog& catalog) {
         AppendRow(parent, words, [&](uint32_t word, I18NString& value) {
             value = word == OVRAStr::CatalogNameAttr ? catalog.GetName() : catalog.GetDescription();
         });
-    }
+    });
 }
 
 void OVRAMetadataQuery::GetSchemaMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent, const I18NString& catalog) {
@@ -47,9 +45,7 @@ void OVRAMetadataQuery::GetSchemaMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent, c
     }
     static const std::vector<uint32_t> words = {OVRAStr::SchemaNameAttr, OVRAStr::DescriptionAttr,
                                                 OVRAStr::CatalogNameAttr};
-    const uint32_t end = PageEnd(static_cast<uint32_t>(m_schemaList.size()));
-    for (uint32_t position = GetFirstRow(); position < end; ++position) {
-        const OVRASchema& schema = *m_schemaList[position];
+    ForEachOnPage(m_schemaList, [&](const OVRASchema& schema) {
         AppendRow(parent, words, [&](uint32_t word, I18NString& value) {
             switch (word) {
                 case OVRAStr::SchemaNameAttr: value = schema.GetName(); break;
@@ -57,7 +53,7 @@ void OVRAMetadataQuery::GetSchemaMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent, c
                 default: value = NameOf(schema.GetCatalog()); break;
             }
         });
-    }
+    });
 }
 
 void OVRAMetadataQuery::GetCubeMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent, const I18NString& catalog,
@@ -69,11 +65,9 @@ void OVRAMetadataQuery::GetCubeMetadata(BRNIDOM_Node&, BRNIDOM_Node& parent, con
         OVRAStr::SchemaNameAttr,     OVRAStr::CreateDateAttr,       OVRAStr::DataUpdateDateAttr,
         OVRAStr::SchemaUpdateDateAttr, OVRAStr::OptimizedAttr,      OVRAStr::CurrentPeriodAttr,
         OVRAStr::DefaultMeasureAttr, OVRAStr::CubeKindAttr};
-    const uint32_t end = PageEnd(static_cast<uint32_t>(m_cubeList.size()));
-    for (uint32_t position = GetFirstRow(); position < end; ++position) {
-        OVRACube& row = *m_cubeList[position];
+    ForEachOnPage(m_cubeList, [&](OVRACube& row) {
         AppendRow(parent, words, [&](uint32_t word, I18NString& value) { CubeValue(row, word, value); });
-    }
+    });
 }
 
 void OVRAMetadataQuery::CubeValue(OVRACube& cube, uint32_t word, I18NString& value) {

@@ -6,7 +6,8 @@
 // The calculated member that applies is the one of greatest solve order; between equal
 // solve orders the one on the dimension of higher index wins, unless the measure dimension
 // is one of the two, where the one nearer the top stays. The format of the value comes
-// from the member of greatest solve order that has one, which may be another member.
+// from the member of greatest solve order that has one, which may be another member; it
+// goes on a result of this cell's own, never on one that others hold too.
 //
 // A stored cell allocates nothing of the toolkit's own: the cell domain, the working
 // dimension list and the regrouping keep their room from cell to cell. Query puts back what
@@ -25,7 +26,17 @@
 
 namespace {
 
-//! The entry of a dimension bound to no edge.
+//! Gives the cell's answer the property set `id`. A result that others hold as well (a
+//! constant of the program, a value of a value cache, a shared special result, one the
+//! adapter keeps and hands out again) is replaced by a copy first, so that the format of
+//! this cell shows on no other; a result held here alone, as a value just computed is,
+//! takes the id in place.
+void GiveFormat(BRNSmartPointer<OVRAResult>& answer, uint32_t id) {
+    // A result without a value keeps its own id, and one that has this id needs nothing.
+    if (answer->GetState() != RESULT_OK || answer->GetPropertySetId() == id) return;
+    if (answer->getReferenceCount() > 1) answer = answer->CreateCopy();
+    answer->SetPropertySetId(id);
+}
 
 }  // namespace
 
@@ -192,7 +203,7 @@ BRNSmartPointer<OVRAResult> OVRAQuery::Query(int shortCut) {
     OVRAProviderCacheData* data = nullptr;
     BRNSmartPointer<OVRAResult> answer = ProviderCacheGet(calculated, data);
     if (!answer) answer = EvaluateResult(calculated->GetCodePosition(), shortCut);
-    if (propertySetId != 0) answer->SetPropertySetId(propertySetId);
+    if (propertySetId != 0) GiveFormat(answer, propertySetId);
     ProviderCachePut(answer, data);
     return answer;
 }

@@ -1,10 +1,11 @@
 // The query's side of the value caches: the context key over the evaluation context, and
 // the lookup and store that the constant-expression operations make around an expression's
 // body. A stored value is the caller's to keep: numbers and sets are copied on the way in,
-// sets again on the way out so that evaluation may change them (a tuple value's copy is a
-// tuple value still, so that operations on tuples take it as one), members are kept as they
+// sets again on the way out so that evaluation may change them, members are kept as they
 // are, and results that are not numbers are never stored, so that the expression is
-// evaluated again in that context.
+// evaluated again in that context. A copy is of the value's own kind (a tuple value's copy
+// is a tuple value, a number the data source calculated stays one), so that a value read
+// from the cache is taken as the value first computed was.
 #include <algorithm>
 
 #include "core/BRNThrowable.h"
@@ -38,7 +39,7 @@ BRNSmartPointer<OVRAElement> StoredValue(OVRAQuery& query, const BRNSmartPointer
         case RESULT_ELEMENT: {
             OVRAResult* result = value->ResultPtr();
             if (!result->IsNumeric()) return nullptr;
-            return BRNSmartPointer<OVRAElement>(static_cast<OVRANumericResult*>(result)->DeepCopy().get());
+            return BRNSmartPointer<OVRAElement>(result->CreateCopy().get());
         }
         case SET_ELEMENT:
             return CopyOfSet(query, value->SetPtr());

@@ -31,6 +31,8 @@ void OVRAResult::CopyAttributes(const BRNSmartPointer<OVRAResult>& other) {
     other->SetPropertySetId(m_propertySetId);
 }
 
+BRNSmartPointer<OVRAResult> OVRAResult::CreateCopy() { OVRA_INTERNAL_ERROR("OVRAResult::CreateCopy"); }
+
 OVRANumericResult* OVRAResult::NumericPtr() { OVRA_INTERNAL_ERROR("OVRAResult::NumericPtr()"); }
 OVRAStringResult* OVRAResult::StringPtr() { OVRA_INTERNAL_ERROR("OVRAResult::StringPtr()"); }
 OVRADateResult* OVRAResult::DatePtr() { OVRA_INTERNAL_ERROR("OVRAResult::DatePtr()"); }
@@ -54,6 +56,9 @@ void OVRAResult::GetValue(VKYMInterval& interval) { YMIntervalPtr()->GetValue(in
 // --- empty ------------------------------------------------------------------------------
 
 OVRAEmptyResult::OVRAEmptyResult(OVRAConnection* connection, uint32_t state) : OVRAResult(connection), m_state(state) {}
+
+// Copies start with a count of their own (OVRAElement's copy constructor).
+BRNSmartPointer<OVRAResult> OVRAEmptyResult::CreateCopy() { return BRN_GUARDED(new OVRAEmptyResult(*this)); }
 
 char* OVRAEmptyResult::Dump(char* buffer) {
     if (!buffer) OVRA_INTERNAL_ERROR("OVRAEmptyResult::Dump");
@@ -104,6 +109,12 @@ double OVRANumericResult::Scaled(double digits, long long scale) {
     return scale > 0 ? digits / power : digits * power;
 }
 
+BRNSmartPointer<OVRAResult> OVRANumericResult::CreateCopy() { return BRN_GUARDED(new OVRANumericResult(*this)); }
+
+BRNSmartPointer<OVRAResult> OVRACubeCalculatedNumericResult::CreateCopy() {
+    return BRN_GUARDED(new OVRACubeCalculatedNumericResult(*this));
+}
+
 BRNSmartPointer<OVRANumericResult> OVRANumericResult::DeepCopy() {
     // The kinds built on a number (time, interval, date) copy as a plain number.
     BRNSmartPointer<OVRANumericResult> copy = m_representation == DOUBLE
@@ -129,6 +140,13 @@ OVRAStringResult::OVRAStringResult(OVRAConnection* connection)
 
 OVRAStringResult::OVRAStringResult(OVRAConnection* connection, const I18NString& text)
     : OVRAResult(connection), m_text(connection, text) {}
+
+BRNSmartPointer<OVRAResult> OVRAStringResult::CreateCopy() {
+    // The text is a pooled buffer of its own, not shared with this one.
+    BRNSmartPointer<OVRAResult> copy(BRN_GUARDED(new OVRAStringResult(m_connection, m_text.str())));
+    CopyAttributes(copy);
+    return copy;
+}
 
 char* OVRAStringResult::Dump(char* buffer) {
     if (!buffer) OVRA_INTERNAL_ERROR("OVRAStringResult::Dump");

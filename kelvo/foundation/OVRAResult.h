@@ -90,6 +90,10 @@ public:
     uint32_t GetFormat();
     //! Gives `other` this result's format property set (when `other` has a value).
     void CopyAttributes(const BRNSmartPointer<OVRAResult>& other);
+    //! A new result of this kind with this one's value, state and format, which the caller
+    //! may change while the holders of this one keep theirs. A kind of the adapter's own
+    //! that carries more than its toolkit base overrides it; the base is the internal error.
+    virtual BRNSmartPointer<OVRAResult> CreateCopy();
 
     //! Null or not applicable.
     int IsMissing() { return GetState() == RESULT_NULL || GetState() == RESULT_NOT_APPLICABLE; }
@@ -167,6 +171,7 @@ public:
     BRNDBDatatype GetResultType() override { return BRNDB_NONE; }
     uint32_t GetState() override { return m_state; }
     uint32_t GetSize() override { return 40; }
+    BRNSmartPointer<OVRAResult> CreateCopy() override;
     //! "Ok", "NULL", "N/A", "/0", "OVRFLW", "SECUR" or "ERR"; "S<n>" for any other state.
     char* Dump(char* buffer) override;
 
@@ -187,6 +192,7 @@ public:
     BRNDBDatatype GetResultType() override { return m_representation == DOUBLE ? BRNDB_DOUBLE : BRNDB_SCALED_INTEGER; }
     OVRANumericResult* NumericPtr() override { return this; }
     uint32_t GetSize() override { return 48; }
+    BRNSmartPointer<OVRAResult> CreateCopy() override;
     //! "I<value>(<scale>)" or "F<double>".
     char* Dump(char* buffer) override;
     //! Non-zero when the data source calculated the number; 0 for the toolkit's numbers.
@@ -232,6 +238,7 @@ public:
     BRNDBDatatype GetResultType() override { return BRNDB_TIME; }
     OVRATimeResult* TimePtr() override { return this; }
     uint32_t GetSize() override { return 56; }
+    BRNSmartPointer<OVRAResult> CreateCopy() override;
     //! "hh/mm/ss".
     char* Dump(char* buffer) override;
 
@@ -264,6 +271,7 @@ public:
 
     BRNDBDatatype GetResultType() override { return BRNDB_DT_INTERVAL; }
     OVRADTIntervalResult* DTIntervalPtr() override { return this; }
+    BRNSmartPointer<OVRAResult> CreateCopy() override;
     //! "d hh:mm:ss.mmm", split as GetValue splits it.
     char* Dump(char* buffer) override;
 
@@ -281,6 +289,7 @@ public:
 
     BRNDBDatatype GetResultType() override { return BRNDB_DATE; }
     OVRADateResult* DatePtr() override { return this; }
+    BRNSmartPointer<OVRAResult> CreateCopy() override;
     //! "yyyy/mm/dd"; zeros when the number is not a valid date.
     char* Dump(char* buffer) override;
 
@@ -296,6 +305,7 @@ public:
     using OVRANumericResult::OVRANumericResult;
 
     int IsCubeCalculated() override { return 1; }
+    BRNSmartPointer<OVRAResult> CreateCopy() override;
 };
 
 //! A text, held in a pooled string of the connection.
@@ -308,6 +318,7 @@ public:
     BRNDBDatatype GetResultType() override { return BRNDB_STRING; }
     OVRAStringResult* StringPtr() override { return this; }
     uint32_t GetSize() override { return static_cast<uint32_t>(m_text.str().size()) + 48; }
+    BRNSmartPointer<OVRAResult> CreateCopy() override;
     //! The text in quotes, at most its first 18 characters.
     char* Dump(char* buffer) override;
 
@@ -342,6 +353,7 @@ public:
     BRNDBDatatype GetResultType() override { return m_datatype; }
     OVRADatetimeResult* DatetimePtr() override { return this; }
     uint32_t GetSize() override { return 48; }
+    BRNSmartPointer<OVRAResult> CreateCopy() override;
     //! "yyyy/mm/dd hh:mm:ss.fff", the month counted from 1.
     char* Dump(char* buffer) override;
 
@@ -390,6 +402,7 @@ public:
     BRNDBDatatype GetResultType() override { return BRNDB_YM_INTERVAL; }
     OVRAYMIntervalResult* YMIntervalPtr() override { return this; }
     uint32_t GetSize() override { return 48; }
+    BRNSmartPointer<OVRAResult> CreateCopy() override;
     //! "years months"; "0 00" when the state is not 0.
     char* Dump(char* buffer) override;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/BRNThrowable.h"
 #include "foundation/OVRACommon.h"
 #include "foundation/OVRAInternalError.h"
 #include "foundation/OVRAResult.h"
@@ -22,6 +23,8 @@ OVRATimeResult::OVRATimeResult(OVRAConnection* connection, int hhmmss)
     m_time.second = static_cast<uint8_t>(second);
     m_time.fraction = 0;
 }
+
+BRNSmartPointer<OVRAResult> OVRATimeResult::CreateCopy() { return BRN_GUARDED(new OVRATimeResult(*this)); }
 
 char* OVRATimeResult::Dump(char* buffer) {
     if (!buffer) OVRA_INTERNAL_ERROR("OVRATimeResult::Dump");
@@ -58,6 +61,8 @@ int OVRATimeResult::Compare(const BRNTime2& a, const BRNTime2& b) {
 
 OVRADTIntervalResult::OVRADTIntervalResult(OVRAConnection* connection, double days)
     : OVRANumericResult(connection, days) {}
+
+BRNSmartPointer<OVRAResult> OVRADTIntervalResult::CreateCopy() { return BRN_GUARDED(new OVRADTIntervalResult(*this)); }
 
 void OVRADTIntervalResult::GetValue(VKDTInterval& interval) {
     interval.SetInterval(0, 0, 0, 0, 0);
@@ -98,6 +103,8 @@ char* OVRADTIntervalResult::Dump(char* buffer) {
 // --- date -------------------------------------------------------------------------------------------
 
 OVRADateResult::OVRADateResult(OVRAConnection* connection, double yyyymmdd) : OVRANumericResult(connection, yyyymmdd) {}
+
+BRNSmartPointer<OVRAResult> OVRADateResult::CreateCopy() { return BRN_GUARDED(new OVRADateResult(*this)); }
 
 int OVRADateResult::GetValue(VKDate& date) {
     BRNTimestamp2 timestamp;
@@ -150,6 +157,8 @@ OVRADatetimeResult::OVRADatetimeResult(OVRAConnection* connection, double dateti
     FloatToDatetime(datetime, m_timestamp);  // leaves the timestamp all zero when it is no date
 }
 
+BRNSmartPointer<OVRAResult> OVRADatetimeResult::CreateCopy() { return BRN_GUARDED(new OVRADatetimeResult(*this)); }
+
 void OVRADatetimeResult::Copy(BRNTimestamp2& destination, const BRNTimestamp2& source) {
     destination.year = source.year;
     destination.month = source.month;
@@ -192,6 +201,8 @@ int OVRADatetimeResult::Compare(const BRNTimestamp2& a, const BRNTimestamp2& b) 
 
 OVRAYMIntervalResult::OVRAYMIntervalResult(OVRAConnection* connection, int years, int months)
     : OVRAResult(connection), m_years(years), m_months(months) {}
+
+BRNSmartPointer<OVRAResult> OVRAYMIntervalResult::CreateCopy() { return BRN_GUARDED(new OVRAYMIntervalResult(*this)); }
 
 void OVRAYMIntervalResult::GetValue(int& years, int& months) {
     const bool ok = GetState() == RESULT_OK;

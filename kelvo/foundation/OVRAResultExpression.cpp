@@ -393,25 +393,6 @@ I18NLocale ActionRunner::CaseLocale() const {
     return locale;
 }
 
-//! A new result holding the same value as `result`, for an operand answered as it is
-//! but with a format of its own. Only the kinds that rules answer unchanged occur.
-Ptr CopyOf(OVRAResult& result, uint32_t kind) {
-    OVRAConnection* connection = result.Connection();
-    switch (kind) {
-        case STR: return BRN_GUARDED(new OVRAStringResult(connection, result.StringPtr()->GetText()));
-        case DATE: return BRN_GUARDED(new OVRADateResult(connection, result.NumericPtr()->GetValue()));
-        case DTIME:
-            return BRN_GUARDED(new OVRADatetimeResult(connection, result.DatetimePtr()->GetValue(), result.GetResultType()));
-        case DT: return BRN_GUARDED(new OVRADTIntervalResult(connection, result.NumericPtr()->GetValue()));
-        case YM: {
-            int years = 0, months = 0;
-            result.YMIntervalPtr()->GetValue(years, months);
-            return BRN_GUARDED(new OVRAYMIntervalResult(connection, years, months));
-        }
-        default: OVRA_INTERNAL_ERROR(kOperation);
-    }
-}
-
 }  // namespace
 
 uint32_t OVRAResult::GetExpressionType() {
@@ -477,8 +458,7 @@ BRNSmartPointer<OVRAResult> OVRAResult::Expression(uint32_t op, const BRNSmartPo
     // The rounding decides the decimals the value is shown with.
     if (runner.RoundingDigits() >= 0.0) id = cache.RoundedPropertySet(id, runner.RoundingDigits());
     if (answer->GetPropertySetId() == id) return answer;
-    if (answer.get() == this || answer.get() == right.get())
-        answer = CopyOf(*answer, answer.get() == this ? leftKind : rightKind);
+    if (answer.get() == this || answer.get() == right.get()) answer = answer->CreateCopy();
     answer->SetPropertySetId(id);
     return answer;
 }

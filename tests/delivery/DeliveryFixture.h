@@ -1,9 +1,9 @@
-// Shared pieces of the result-delivery suites: a connected in-memory cube with a product
-// hierarchy (Family over Item), a region hierarchy (Country over City) and a parent-child
-// staff hierarchy, a query over it, and the making of query edges straight from sets, as
-// the walk of a request would bind them. A property double answers a chosen value and
-// format and counts the formats it is asked for; a window query stands for an adapter whose
-// suppression keeps chosen rows and whose cell cache records what it is told.
+// Shared pieces of the result-delivery suites: the connected three-dimension cube of the
+// support fixtures (products, regions and a parent-child staff hierarchy) with a query over
+// it, and the making of query edges straight from sets, as the walk of a request would
+// bind them. A property double answers a chosen value and format and counts the formats it
+// is asked for; a window query stands for an adapter whose suppression keeps chosen rows
+// and whose cell cache records what it is told.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,12 +16,9 @@
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAProperty.h"
 #include "foundation/OVRAResult.h"
-#include "memory/MemHierarchy.h"
-#include "memory/MemLevel.h"
-#include "memory/MemMember.h"
 #include "memory/MemQuery.h"
 #include "query/OVRAQueryEdge.h"
-#include "support/ConnectedModel.h"
+#include "support/ThreeDimensionModel.h"
 #include "support/TupleListDoubles.h"
 #include "tuples/OVRAFlags.h"
 #include "tuples/OVRASet.h"
@@ -118,45 +115,9 @@ public:
     std::vector<std::string> announcements;
 };
 
-//! A connected cube of three dimensions and a query over it that edges are added to.
-class DeliveryTest : public connectedtest::ConnectedModelTest {
+//! The three-dimension cube and its query, with sets and edges added to the query.
+class DeliveryTest : public connectedtest::ThreeDimensionModelTest {
 protected:
-    DeliveryTest() {
-        products = build.AddHierarchy(build.AddDimension("Product"), "Products");
-        family = build.AddLevel(products, "Family");
-        item = build.AddLevel(products, "Item");
-        drinks = build.AddMember(family, "Drinks");
-        tea = build.AddMember(item, "Tea", drinks);
-        coffee = build.AddMember(item, "Coffee", drinks);
-        regions = build.AddHierarchy(build.AddDimension("Region"), "Regions");
-        country = build.AddLevel(regions, "Country");
-        city = build.AddLevel(regions, "City");
-        land = build.AddMember(country, "Land");
-        port = build.AddMember(city, "Port", land);
-        town = build.AddMember(city, "Town", land);
-        staff = build.AddHierarchy(build.AddDimension("Staff"), "Staff", MEM_PARENT_CHILD);
-        boss = build.AddMember(staff, "Boss");
-        clerk = build.AddMember(staff, "Clerk", boss);
-    }
-
-    //! The query, made on first use once the cube is declared.
-    template <class Q = MemQuery>
-    Q& MakeQuery() {
-        auto made = std::make_unique<Q>(&connection);
-        made->SetCube(cube);
-        Q& reference = *made;
-        query = std::move(made);
-        return reference;
-    }
-    MemQuery& Query() {
-        if (!query) MakeQuery();
-        return *query;
-    }
-    //! The crossjoin of `factors`, the last varying fastest, as a set of `owner` (by default the query).
-    SetPtr Cross(const std::vector<std::vector<OVRAMember*>>& factors, OVRAQuery* owner = nullptr) {
-        return new OVRASet(owner ? owner : &Query(), tupletest::MakeList(&connection, static_cast<uint32_t>(factors.size()),
-                                                                         tupletest::CrossRows(factors)));
-    }
     //! A set of the query holding `rows` in order, in the list kind the query fills sets with
     //! (a tree for several dimensions).
     SetPtr Tuples(const std::vector<std::vector<OVRAMember*>>& rows) {
@@ -179,23 +140,6 @@ protected:
         edge->SetSuppressFlags(suppressFlags, 0, I18NString());
         return edge;
     }
-
-    MemHierarchy* products = nullptr;
-    MemLevel* family = nullptr;
-    MemLevel* item = nullptr;
-    MemMember* drinks = nullptr;
-    MemMember* tea = nullptr;
-    MemMember* coffee = nullptr;
-    MemHierarchy* regions = nullptr;
-    MemLevel* country = nullptr;
-    MemLevel* city = nullptr;
-    MemMember* land = nullptr;
-    MemMember* port = nullptr;
-    MemMember* town = nullptr;
-    MemHierarchy* staff = nullptr;
-    MemMember* boss = nullptr;
-    MemMember* clerk = nullptr;
-    std::unique_ptr<MemQuery> query;
 };
 
 }  // namespace deliverytest

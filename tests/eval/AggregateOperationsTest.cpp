@@ -1,8 +1,9 @@
 // The aggregation, count and rank operations over sets of an in-memory cube, run as
 // programs written word by word: every aggregation kind over lists of values of each sort,
-// the short-cut word, counts inside and outside an aggregate context, ranks by position
-// and by value, nested aggregation, and the nested-aggregate and ordered-set caches (their
-// keys, entries per instruction, capacity, independent answers and bad tuples on a hit).
+// a number the data source calculated, by rollup and over the value cache, the short-cut
+// word, counts inside and outside an aggregate context, ranks by position and by value,
+// nested aggregation, and the nested-aggregate and ordered-set caches (their keys, entries
+// per instruction, capacity, independent answers and bad tuples on a hit).
 // The fragments read cells; counting the cells read shows when a fragment ran.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "eval/OVRAConstantExpression.h"
 #include "foundation/OVRAAggregateMember.h"
 #include "foundation/OVRACalculatedMember.h"
 #include "foundation/OVRAMessages.h"
@@ -21,6 +23,7 @@
 #include "memory/MemLevel.h"
 #include "memory/MemMember.h"
 #include "memory/MemQuery.h"
+#include "query/OVRADimFlagRules.h"
 #include "query/OVRAQueryDimFlag.h"
 #include "query/OVRAQueryOrderedSet.h"
 #include "query/QueryFixtures.h"
@@ -273,6 +276,26 @@ TEST_F(AggregateOperations, EachKindAggregatesTheFragmentsValues) {
     }
     EXPECT_NE(Set(measureFormat), "none");
     EXPECT_TRUE(query->GetMessageRecords().empty());
+    EXPECT_EQ(query->GetElementStackHeight(), 0u);
+}
+
+TEST_F(AggregateOperations, ANumberTheSourceCalculatedIsOneOnEveryRunOverTheValueCache) {
+    // By the measure's rollup such a number cannot be aggregated. The fragment is a cached
+    // constant expression that depends on no dimension: the first run stores the number, the
+    // second is answered from the value cache.
+    const uint32_t id = 4;
+    OVRAConstantExpression* expression = query->NewConstantExpression(id);
+    query->ExpressionsBeingEncoded().clear();
+    for (uint32_t unit = 0; unit < query->GetDimensionList().size(); ++unit)
+        expression->GetDimFlag()->SetKind(unit, DIM_FLAG_D);
+    const uint32_t calculated = Element(*query, new OVRACubeCalculatedNumericResult(&connection, 2.0));
+    const uint32_t set = SetOf(*query, {n1, n2});
+    const uint64_t at = AddCode(*query, {OP_dimensionElement, set, OP_aggregate, 0, 8, OP_constantExp, id, 4, OP_integer,
+                                         calculated, OP_constantValue, id, OP_return, OP_return});
+    for (int run = 0; run < 2; ++run) EXPECT_EQ(Show(query->EvaluateResult(at, 0)), "ERR") << "run " << run;
+    EXPECT_GE(expression->GetHits(), 1u) << "the second run was answered from the cache";
+    ASSERT_EQ(expression->GetCache().size(), 1u);
+    EXPECT_EQ(expression->GetCache().front().m_value->ResultPtr()->NumericPtr()->IsCubeCalculated(), 1);
     EXPECT_EQ(query->GetElementStackHeight(), 0u);
 }
 

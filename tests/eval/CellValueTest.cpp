@@ -1,17 +1,20 @@
 // The value of a cell over an in-memory cube: the cell domain handed to the adapter for a
 // table of contexts (inner and outer members, aggregates, placeholders of every kind, with
 // and without measures, before and after execution), the calculated member that applies by
-// solve order with its tie-breaks and the format chosen apart from it, the adapter's own
-// cache of calculated values, nested evaluation to the depth limit, and what Query puts
+// solve order with its tie-breaks and the format chosen apart from it, a format given to
+// an answer that others hold too (constants, shared results, cached values), the adapter's
+// own cache of calculated values, nested evaluation to the depth limit, and what Query puts
 // back however it ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "eval/OVRAConstantExpression.h"
 #include "foundation/OVRAAggregateMember.h"
 #include "foundation/OVRACalculatedMember.h"
 #include "foundation/OVRAConnection.h"
@@ -25,7 +28,9 @@
 #include "memory/MemLevel.h"
 #include "memory/MemMember.h"
 #include "memory/MemQuery.h"
+#include "query/OVRADimFlagRules.h"
 #include "query/OVRAOperationTables.h"
+#include "query/OVRAQueryDimFlag.h"
 #include "support/ConnectedModel.h"
 #include "support/GroceryModel.h"
 #include "support/ProgramBuilder.h"
@@ -79,6 +84,7 @@ public:
         for (const auto& calculated : GetCalculatedMembersUnderEvaluation()) evaluating += calculated->Name().toUtf8() + " ";
         contexts.push_back(Names(GetCellDomain()) + " | " + Name(GetDomainStack().back()) + " | " + evaluating);
         data = cacheData;
+        if (handOver) return std::move(cached);
         return cached;
     }
     void ProviderCachePut(BRNSmartPointer<OVRAResult> result, OVRAProviderCacheData* data) override {
@@ -91,6 +97,7 @@ public:
     int answerNothing = 0;             //!< ProviderQuery answers null
     int byHierarchies = 0;
     BRNSmartPointer<OVRAResult> cached;         //!< what ProviderCacheGet answers
+    int handOver = 0;                           //!< ProviderCacheGet gives `cached` up, keeping nothing
     OVRAProviderCacheData* cacheData = nullptr;  //!< the data ProviderCacheGet hands out
     std::vector<std::string> gets;
     //! At each get: the cell domain, the innermost context member and the members under evaluation.
@@ -303,6 +310,75 @@ TEST_F(CellValue, TheFormatComesFromTheGreatestSolveOrderThatHasOne) {
     }
 }
 
+TEST_F(CellValue, AFormatGoesOnAResultOfTheCellsOwn) {
+    // Each answer comes from an object that outlives the cell. The member with the format
+    // loses to the one that answers, so it only lends its format: the second of three cells
+    // is formatted, the first and the third are not.
+    const uint32_t format = 7;
+    // A cached value that depends on no dimension, so that every cell finds the same entry.
+    OVRAConstantExpression* expression = query.NewConstantExpression(3);
+    query.ExpressionsBeingEncoded().clear();
+    for (uint32_t unit = 0; unit < query.GetDimensionList().size(); ++unit)
+        expression->GetDimFlag()->SetKind(unit, DIM_FLAG_D);
+    constexpr uint32_t K = 0xFFFFFFFF;  // in a program: the index of the row's own constant 5
+    enum Shared { CONSTANT, TRUE_RESULT, CACHED, NONE };
+    struct Row {
+        const char* name;
+        std::vector<uint32_t> program;
+        Shared shared;  // the object behind the answers
+        const char* value;
+    };
+    const Row rows[] = {
+        {"a constant of the program", {OP_integer, K, OP_return}, CONSTANT, "5"},
+        {"the connection's shared true", {OP_integer, K, OP_integer, K, OP_eq, OP_return}, TRUE_RESULT, "1"},
+        // The first cell computes and stores the sum; the others are answered by the cache.
+        {"a value of a value cache",
+         {OP_constantExp, 3, 8, OP_integer, K, OP_integer, K, OP_plus, 0, OP_constantValue, 3, OP_return}, CACHED,
+         "10"},
+        {"a value just computed", {OP_integer, K, OP_integer, K, OP_plus, 0, OP_return}, NONE, "10"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const BRNSmartPointer<OVRAResult> five(new OVRANumericResult(&connection, 5, 0));
+        std::vector<uint32_t> program = row.program;
+        std::replace(program.begin(), program.end(), K, query.AddQueryElement(BRNSmartPointer<OVRAElement>(five.get())));
+        const BRNSmartPointer<OVRAMember> answering = Calc("Answer", products, 5, AddCode(query, program));
+        const BRNSmartPointer<OVRAMember> formatting = Calc("Format", regions, 1, Constant(0), format);
+
+        const BRNSmartPointer<OVRAResult> plain = Cell({answering});
+        const uint32_t plainFormat = plain->GetPropertySetId();
+        ASSERT_NE(plainFormat, format);
+        const BRNSmartPointer<OVRAResult> formatted = Cell({formatting, answering});
+        const BRNSmartPointer<OVRAResult> plainAgain = Cell({answering});
+        EXPECT_EQ(Show(plain), row.value);
+        EXPECT_EQ(Show(formatted), row.value);
+        EXPECT_EQ(Show(plainAgain), row.value);
+        EXPECT_EQ(formatted->GetPropertySetId(), format);
+        EXPECT_EQ(plain->GetPropertySetId(), plainFormat) << "the first cell's value keeps its format";
+        EXPECT_EQ(plainAgain->GetPropertySetId(), plainFormat) << "the third cell shows no format of the second";
+
+        const BRNSmartPointer<OVRAResult> shared =
+            row.shared == CONSTANT      ? five
+            : row.shared == TRUE_RESULT ? connection.OneResult()
+            : row.shared == CACHED      ? BRNSmartPointer<OVRAResult>(expression->GetCache().front().m_value->ResultPtr())
+                                        : nullptr;
+        if (!shared) continue;
+        EXPECT_EQ(shared->GetPropertySetId(), plainFormat) << "the shared object keeps its format";
+        EXPECT_EQ(plainAgain.get(), shared.get()) << "a cell without a format answers the object itself";
+        if (row.shared == CACHED) {
+            EXPECT_EQ(expression->GetHits(), 2u) << "the second and third cells hit the cache";
+        }
+    }
+
+    // A result without a value keeps its own format, so it is answered as it is.
+    const uint32_t null = query.AddQueryElement(BRNSmartPointer<OVRAElement>(connection.NullResult().get()));
+    const BRNSmartPointer<OVRAMember> nothing = Calc("Nothing", products, 5, AddCode(query, {OP_integer, null, OP_return}));
+    const BRNSmartPointer<OVRAMember> formatting = Calc("Format", regions, 1, Constant(0), format);
+    const uint32_t nullFormat = connection.NullResult()->GetPropertySetId();
+    EXPECT_EQ(Cell({formatting, nothing}).get(), connection.NullResult().get());
+    EXPECT_EQ(connection.NullResult()->GetPropertySetId(), nullFormat);
+}
+
 TEST_F(CellValue, AMeasureOnlyCountsWhenNoCalculatedMemberIsChosenOnIt) {
     OVRAElement* measures = units->Dimension().get();
     const BRNSmartPointer<OVRAMember> rate = Calc("Rate", measures, 1, Constant(3));
@@ -339,12 +415,24 @@ TEST_F(CellValue, TheAdaptersCacheStandsForTheProgram) {
     auto* token = reinterpret_cast<OVRAProviderCacheData*>(&kept);
     query.cacheData = token;
     query.cached = new OVRANumericResult(&connection, 42.0);
+    const uint32_t own = query.cached->GetPropertySetId();
     const BRNSmartPointer<OVRAResult> hit = Cell({tea, calc});
-    EXPECT_EQ(hit.get(), query.cached.get()) << "the program did not run";
+    EXPECT_EQ(Show(hit), "42") << "the program did not run";
     EXPECT_EQ(hit->GetPropertySetId(), 5u);
+    EXPECT_NE(hit.get(), query.cached.get()) << "the adapter keeps its result: the format goes on a copy";
+    EXPECT_EQ(query.cached->GetPropertySetId(), own);
     EXPECT_EQ(query.gets, std::vector<std::string>{"Calc"});
     EXPECT_EQ(query.puts, std::vector<OVRAResult*>{hit.get()});
     EXPECT_EQ(query.putData, std::vector<OVRAProviderCacheData*>{token});
+
+    // A result the adapter hands over is the cell's own and takes the format itself.
+    query.handOver = 1;
+    query.cached = new OVRANumericResult(&connection, 43.0);
+    OVRAResult* handed = query.cached.get();
+    const BRNSmartPointer<OVRAResult> given = Cell({tea, calc});
+    EXPECT_EQ(given.get(), handed);
+    EXPECT_EQ(given->GetPropertySetId(), 5u);
+    query.handOver = 0;
 
     query.cached = nullptr;
     query.cacheData = nullptr;

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "dom/BRNIDOM.h"
 #include "formatting/OVRAFormatCache.h"
 #include "formatting/OVRAFormatPropertyValue.h"
 #include "foundation/OVRACommon.h"
+#include "foundation/OVRAConnectRequest.h"
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAStringIds.h"
 #include "host/HXException.h"
@@ -114,14 +114,10 @@ protected:
         HXWDispatcher::SetConfiguration(std::move(configuration));
     }
 
-    //! Connects the connection as the host does, with the run locale `locale`.
+    //! Connects the connection as the host does, with the run locale `locale`; a refused
+    //! connect raises, for the suites that look at what it raised.
     static void Connect(TestConnection& connection, const std::string& locale = "en_US") {
-        const std::string xml = "<Connect><" + Word(OVRAStr::LocaleElement) + " " + Word(OVRAStr::ValueAttr) + "=\"" +
-                                locale + "\"/></Connect>";
-        BRNIDOM_Parser parser;
-        ASSERT_NE(parser.parse(xml.data(), xml.size()), 0) << parser.getErrorText().toUtf8();
-        BRNIDOM_Node node = parser.getDocument();
-        connection.Host().Connect(node);
+        OVRAConnectRequest::Connect(connection.Host(), locale);
     }
 
     std::shared_ptr<TRZMemoryLogSink> m_sink;

@@ -9,6 +9,8 @@
 #include "delivery/OVRAMetadataQuery.h"
 #include "dom/BRNIDOM.h"
 #include "foundation/OVRAAliasTable.h"
+#include "foundation/OVRACommon.h"
+#include "foundation/OVRAConnectRequest.h"
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAString.h"
 #include "foundation/OVRAStringIds.h"
@@ -16,6 +18,7 @@
 #include "host/HXWMetadataQuery.h"
 #include "host/HXWQuery.h"
 #include "host/TRZLogger.h"
+#include "support/RaisedError.h"
 #include "util/VOSKI18Nres.h"
 
 namespace {
@@ -192,9 +195,7 @@ TEST(ConnectionCurrentQuery, ReportNameComesFromTheCurrentQuerysRequest) {
 
 TEST(ConnectionConnect, WithoutAFormattingServiceIsTheInternalError) {
     TestConnection connection;
-    BRNIDOM_Document connect = Parse("<Connect><" + Utf8(OVRAStr::LocaleElement) + " " + Utf8(OVRAStr::ValueAttr) +
-                                     "=\"it_IT\"/></Connect>");
-    BRNIDOM_Node node = connect;
+    BRNIDOM_Node node = OVRAConnectRequest::Create("it_IT");
     try {
         connection.Host().Connect(node);
         FAIL() << "connecting a provider without a formatting service must fail";
@@ -227,6 +228,37 @@ TEST(ConnectionConnect, TheConnectNodeNeverReachesALog) {
     TRZLog::setSink(nullptr);
     for (const TRZLogEntry& entry : sink->entries())
         EXPECT_EQ(entry.text.toUtf8().find("s3cr3t"), std::string::npos) << entry.text.toUtf8();
+}
+
+TEST(ConnectionConnect, TheRequestOfALocaleConnectsInThatLocaleWhateverItsName) {
+    OVRACommon::Initialize();
+    OVRACommon::InitFormattingService(TestConnection::PROVIDER, "");
+    // Names a request written as text would have to escape reach the connection unchanged.
+    for (const char* locale : {"de_DE", "", "a\"b<c>&d'e", "\xc3\xa9t\xc3\xa9"}) {
+        TestConnection connection;
+        I18NString refusal = "untouched";
+        EXPECT_TRUE(OVRAConnectRequest::TryConnect(connection.Host(), locale, &refusal)) << locale;
+        EXPECT_EQ(refusal, "untouched") << locale;
+        EXPECT_TRUE(connection.Host().IsConnected()) << locale;
+        EXPECT_EQ(connection.connectCalls, 1) << locale;
+        EXPECT_EQ(connection.GetPropRunLocale(), I18NString(locale)) << locale;
+    }
+    OVRACommon::Terminate();
+}
+
+TEST(ConnectionConnect, ARefusedConnectRaisesOrAnswersFalseWithItsText) {
+    // Without a formatting service for its data source a connection refuses to connect.
+    const auto raised = RaisedException<HXException>([] { OVRAConnectRequest::Connect(TestConnection().Host(), "en"); });
+    ASSERT_TRUE(raised);
+
+    TestConnection connection;
+    I18NString refusal;
+    EXPECT_FALSE(OVRAConnectRequest::TryConnect(connection.Host(), "en", &refusal));
+    EXPECT_FALSE(refusal.empty());
+    EXPECT_EQ(refusal, raised->getMessageText());
+    EXPECT_FALSE(connection.Host().IsConnected());
+    EXPECT_EQ(connection.connectCalls, 0);
+    EXPECT_FALSE(OVRAConnectRequest::TryConnect(connection.Host(), "en")) << "no text asked for, still refused";
 }
 
 TEST(ConnectionDiscover, KnownPropertiesGetTheirValuesAndTheAdapterIsAskedPerProperty) {

@@ -10,13 +10,12 @@
 
 #include "formatting/OVRAFormatCache.h"
 #include "foundation/OVRACommon.h"
+#include "foundation/OVRAConnectRequest.h"
 #include "foundation/OVRAMessages.h"
 #include "foundation/OVRAResult.h"
-#include "foundation/OVRAStringIds.h"
 #include "query/OVRAOperationTables.h"
 #include "support/RaisedError.h"
 #include "support/TestConnection.h"
-#include "util/VOSKI18Nres.h"
 
 namespace {
 
@@ -32,12 +31,8 @@ const std::string THREE = "decimalSize=3 formatType=numberFormat useGrouping=fal
 class ExpressionConnection : public TestConnection {
 public:
     explicit ExpressionConnection(const std::string& locale = "en_US") {
-        const std::string xml = "<Connect><" + VOSKI18Nres::getString(OVRAStr::LocaleElement).toUtf8() + " " +
-                                VOSKI18Nres::getString(OVRAStr::ValueAttr).toUtf8() + "=\"" + locale + "\"/></Connect>";
-        BRNIDOM_Parser parser;
-        EXPECT_NE(parser.parse(xml.data(), xml.size()), 0);
-        BRNIDOM_Node node = parser.getDocument();
-        Host().Connect(node);
+        I18NString refusal;
+        EXPECT_TRUE(OVRAConnectRequest::TryConnect(Host(), locale, &refusal)) << refusal.toUtf8();
     }
 };
 

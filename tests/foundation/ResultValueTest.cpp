@@ -405,4 +405,51 @@ TEST_F(ResultValues, DeepCopiesArePlainNumbersWithTheFormat) {
     EXPECT_EQ(scale, 1);
 }
 
+TEST_F(ResultValues, CreatedCopiesKeepKindValueAndFormatApart) {
+    BRNTimestamp2 stamp{};
+    stamp.year = 2018;
+    stamp.month = 11;
+    stamp.day = 18;
+    stamp.hour = 10;
+    stamp.fraction = 123;
+    const Ptr cases[] = {
+        new OVRAEmptyResult(&connection, RESULT_NULL),
+        new OVRANumericResult(&connection, 125, 1),
+        new OVRANumericResult(&connection, 2.5),
+        new OVRACubeCalculatedNumericResult(&connection, 4.5),
+        new OVRAStringResult(&connection, "a text"),
+        new OVRADateResult(&connection, 20181218),
+        new OVRATimeResult(&connection, 102030),
+        new OVRADatetimeResult(&connection, stamp, BRNDB_DATETIME_TZ),
+        new OVRADTIntervalResult(&connection, -1.5),
+        new OVRAYMIntervalResult(&connection, 3, 4),
+    };
+    for (const Ptr& original : cases) {
+        const std::string dump = DumpOf(*original);
+        original->SetPropertySetId(9);
+        const uint32_t format = original->GetPropertySetId();
+        const Ptr copy = original->CreateCopy();
+        ASSERT_NE(copy.get(), original.get()) << dump;
+        EXPECT_EQ(copy->getReferenceCount(), 1u) << dump << ": the copy's holders are its own";
+        EXPECT_EQ(copy->GetResultType(), original->GetResultType()) << dump;
+        EXPECT_EQ(copy->GetState(), original->GetState()) << dump;
+        EXPECT_EQ(DumpOf(*copy), dump) << "the same value";
+        EXPECT_EQ(copy->Connection(), &connection);
+        EXPECT_EQ(copy->GetPropertySetId(), format) << dump;
+        if (original->IsNumeric()) {
+            EXPECT_EQ(copy->NumericPtr()->IsCubeCalculated(), original->NumericPtr()->IsCubeCalculated()) << dump;
+        }
+        copy->SetPropertySetId(11);
+        EXPECT_EQ(original->GetPropertySetId(), format) << dump << ": a new format on the copy stays there";
+    }
+    BRNTimestamp2 copied{};
+    cases[7]->CreateCopy()->GetValue(copied);
+    EXPECT_EQ(copied.fraction, 123u) << "the whole timestamp";
+    I18NString text;
+    const Ptr textCopy = cases[4]->CreateCopy();
+    textCopy->StringPtr()->Concat(" grown");
+    cases[4]->GetValue(text);
+    EXPECT_EQ(text, I18NString("a text")) << "the copy has a text of its own";
+}
+
 }  // namespace

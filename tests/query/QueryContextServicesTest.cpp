@@ -18,7 +18,7 @@
 #include "memory/MemMember.h"
 #include "memory/MemQuery.h"
 #include "query/OVRAQueryEdge.h"
-#include "support/ConnectedModel.h"
+#include "support/FlagCube.h"
 #include "support/RaisedError.h"
 #include "tuples/OVRASet.h"
 #include "tuples/OVRATupleDump.h"
@@ -55,27 +55,15 @@ public:
     OVRAQueryEdge* currentAtHandOver = nullptr;
 };
 
-class ContextServices : public connectedtest::ConnectedModelTest {
+class ContextServices : public flagcube::FlagCubeTest {
 protected:
     ContextServices() {
-        product = build.AddDimension("Product");
-        products = build.AddHierarchy(product, "Products");
-        brands = build.AddHierarchy(product, "Brands");
-        region = build.AddDimension("Region");
-        regions = build.AddHierarchy(region, "Regions");
-        MemMember* drinks = build.AddMember(build.AddLevel(products, "Family"), "Drinks");
-        MemLevel* item = build.AddLevel(products, "Item");
-        tea = build.AddMember(item, "Tea", drinks);
-        coffee = build.AddMember(item, "Coffee", drinks);
-        acme = build.AddMember(build.AddLevel(brands, "Brand"), "Acme");
-        north = build.AddMember(build.AddLevel(regions, "Area"), "North");
-        units = build.AddMeasure("Units");
         query = std::make_unique<ContextQuery>(&connection);
         query->SetCube(cube);
         query->SetBufferError(1);
         overProducts = Aggregate({tea, coffee}, 0);
         overProductsAndRegions = Aggregate({tea, north}, 1);
-        overBrandsAndRegions = Aggregate({acme, north}, 1);
+        overBrandsAndRegions = Aggregate({brand, north}, 1);
     }
 
     //! An aggregate member without a calculated member over `members`, as one tuple when
@@ -85,14 +73,14 @@ protected:
     }
 
     //! The context member of a letter code shared by the tables below: t tea, c coffee,
-    //! a acme (Brands), n north, g the aggregate of tea and coffee (one dimension), p the
-    //! aggregate of the tuple (tea, north), q that of (acme, north); x the dummy calculated
+    //! a Acme (Brands), n north, g the aggregate of tea and coffee (one dimension), p the
+    //! aggregate of the tuple (tea, north), q that of (Acme, north); x the dummy calculated
     //! member of Products.
     MemberPtr Member(char code) {
         switch (code) {
             case 't': return tea;
             case 'c': return coffee;
-            case 'a': return acme;
+            case 'a': return brand;
             case 'n': return north;
             case 'g': return overProducts;
             case 'p': return overProductsAndRegions;
@@ -117,16 +105,6 @@ protected:
         return new OVRACalculatedMember(query.get(), name, 0, serial++, parent);
     }
 
-    MemDimension* product = nullptr;
-    MemDimension* region = nullptr;
-    MemHierarchy* products = nullptr;
-    MemHierarchy* brands = nullptr;
-    MemHierarchy* regions = nullptr;
-    MemMember* tea = nullptr;
-    MemMember* coffee = nullptr;
-    MemMember* acme = nullptr;
-    MemMember* north = nullptr;
-    MemMember* units = nullptr;
     std::unique_ptr<ContextQuery> query;
     unsigned serial = 0;
     BRNSmartPointer<OVRAAggregateMember> overProducts;
@@ -198,7 +176,7 @@ TEST_F(ContextServices, TheLastAggregateIsTheInnermostOneNotCoveredAbove) {
         const char* name;
         int multi;
         const char* stack;  // bottom to top, codes of Member
-        char set;           // '-' none, 'P' the set of tea, 'Q' the tuple (acme, north)
+        char set;           // '-' none, 'P' the set of tea, 'Q' the tuple (Acme, north)
         char expected;      // an aggregate's code, '-' none
     };
     const Row rows[] = {
@@ -224,7 +202,7 @@ TEST_F(ContextServices, TheLastAggregateIsTheInnermostOneNotCoveredAbove) {
         const auto fresh = Fresh(row.multi, row.stack);
         BRNSmartPointer<OVRASet> set;
         if (row.set == 'P') set = new OVRASet(fresh.get(), std::vector<MemberPtr>{tea}, 0);
-        if (row.set == 'Q') set = new OVRASet(fresh.get(), std::vector<MemberPtr>{acme, north}, 1);
+        if (row.set == 'Q') set = new OVRASet(fresh.get(), std::vector<MemberPtr>{brand, north}, 1);
         const BRNSmartPointer<OVRAAggregateMember> found = fresh->FindLastAggregateInContext(set);
         EXPECT_EQ(static_cast<OVRAMember*>(found.get()), row.expected == '-' ? nullptr : Member(row.expected).get());
     }
@@ -314,7 +292,7 @@ TEST_F(ContextServices, EqualKeysWithUnequalParentsAreKeptApart) {
     // and a hierarchy that share a key, and two members under the same key with them.
     MemMember* member = nullptr;
     MemHierarchy* hierarchy = nullptr;
-    for (MemMember* m : {tea, coffee, acme, north})
+    for (MemMember* m : {tea, coffee, brand, north})
         for (MemHierarchy* h : {products, brands, regions})
             if (!member && m->GetHashIndex() == h->GetHashIndex()) member = m, hierarchy = h;
     ASSERT_NE(member, nullptr);

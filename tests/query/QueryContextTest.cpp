@@ -12,40 +12,17 @@
 #include "memory/MemDimension.h"
 #include "memory/MemMember.h"
 #include "memory/MemQuery.h"
-#include "support/ConnectedModel.h"
+#include "support/FlagCube.h"
 #include "support/RaisedError.h"
 
 namespace {
 
-//! A cube of three dimensions, one of them with two hierarchies, and two measures; the
-//! query is made once the cube is declared, since hierarchies are numbered in the cube
+//! The flag cube (three dimensions, one of them with two hierarchies, and two measures);
+//! the query is made once the cube is declared, since hierarchies are numbered in the cube
 //! of the current query.
-class QueryContext : public connectedtest::ConnectedModelTest {
+class QueryContext : public flagcube::FlagCubeTest {
 protected:
-    QueryContext() {
-        product = build.AddDimension("Product");
-        products = build.AddHierarchy(product, "Products");
-        brands = build.AddHierarchy(product, "Brands");
-        region = build.AddDimension("Region");
-        regions = build.AddHierarchy(region, "Regions");
-        tea = build.AddMember(build.AddLevel(products, "Item"), "Tea");
-        north = build.AddMember(build.AddLevel(regions, "Area"), "North");
-        units = build.AddMeasure("Units");
-        price = build.AddMeasure("Price");
-        query = std::make_unique<MemQuery>(&connection);
-        query->SetCube(cube);
-    }
-
-    MemDimension* product = nullptr;
-    MemDimension* region = nullptr;
-    MemHierarchy* products = nullptr;
-    MemHierarchy* brands = nullptr;
-    MemHierarchy* regions = nullptr;
-    MemMember* tea = nullptr;
-    MemMember* north = nullptr;
-    MemMember* units = nullptr;
-    MemMember* price = nullptr;
-    std::unique_ptr<MemQuery> query;
+    std::unique_ptr<MemQuery> query = MakeQuery();
 };
 
 TEST_F(QueryContext, DimensionsAndHierarchiesAreTheCubesInCubeOrder) {

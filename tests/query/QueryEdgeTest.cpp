@@ -18,9 +18,8 @@
 #include "memory/MemMember.h"
 #include "memory/MemQuery.h"
 #include "query/OVRAQueryEdge.h"
-#include "support/ConnectedModel.h"
 #include "support/RaisedError.h"
-#include "support/TupleListDoubles.h"
+#include "support/ThreeDimensionModel.h"
 #include "tuples/OVRASet.h"
 
 namespace {
@@ -28,35 +27,13 @@ namespace {
 using MemberPtr = BRNSmartPointer<OVRAMember>;
 using SetPtr = BRNSmartPointer<OVRASet>;
 
-class QueryEdge : public connectedtest::ConnectedModelTest {
+class QueryEdge : public connectedtest::ThreeDimensionModelTest {
 protected:
-    QueryEdge() {
-        products = build.AddHierarchy(build.AddDimension("Product"), "Products");
-        family = build.AddLevel(products, "Family");
-        item = build.AddLevel(products, "Item");
-        drinks = build.AddMember(family, "Drinks");
-        tea = build.AddMember(item, "Tea", drinks);
-        coffee = build.AddMember(item, "Coffee", drinks);
-        regions = build.AddHierarchy(build.AddDimension("Region"), "Regions");
-        country = build.AddLevel(regions, "Country");
-        city = build.AddLevel(regions, "City");
-        land = build.AddMember(country, "Land");
-        port = build.AddMember(city, "Port", land);
-        staff = build.AddHierarchy(build.AddDimension("Staff"), "Staff", MEM_PARENT_CHILD);
-        boss = build.AddMember(staff, "Boss");
-        clerk = build.AddMember(staff, "Clerk", boss);
-        query = std::make_unique<MemQuery>(&connection);
-        query->SetCube(cube);
-    }
+    QueryEdge() { MakeQuery(); }
 
     SetPtr Set(const std::vector<OVRAMember*>& members) {
         std::vector<MemberPtr> list(members.begin(), members.end());
         return new OVRASet(query.get(), list, 0);
-    }
-    //! The crossjoin of `factors`, the last varying fastest.
-    SetPtr Cross(const std::vector<std::vector<OVRAMember*>>& factors) {
-        return new OVRASet(query.get(), tupletest::MakeList(&connection, static_cast<uint32_t>(factors.size()),
-                                                            tupletest::CrossRows(factors)));
     }
     std::unique_ptr<OVRAQueryEdge> Edge(SetPtr set) {
         std::unique_ptr<OVRAQueryEdge> edge(query->CreateNewOVRAQueryEdge());
@@ -72,22 +49,6 @@ protected:
         }
         return text;
     }
-
-    MemHierarchy* products = nullptr;
-    MemLevel* family = nullptr;
-    MemLevel* item = nullptr;
-    MemMember* drinks = nullptr;
-    MemMember* tea = nullptr;
-    MemMember* coffee = nullptr;
-    MemHierarchy* regions = nullptr;
-    MemLevel* country = nullptr;
-    MemLevel* city = nullptr;
-    MemMember* land = nullptr;
-    MemMember* port = nullptr;
-    MemHierarchy* staff = nullptr;
-    MemMember* boss = nullptr;
-    MemMember* clerk = nullptr;
-    std::unique_ptr<MemQuery> query;
 };
 
 TEST_F(QueryEdge, AnEmptySetHasNoPropertiesLevelsOrRowsets) {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "dom/BRNIDOM.h"
 #include "formatting/OVRAFormatCache.h"
 #include "formatting/OVRAFormatPropertyValue.h"
 #include "foundation/OVRACommon.h"
+#include "foundation/OVRAConnectRequest.h"
 #include "foundation/OVRAStringIds.h"
 #include "host/TRZLogSink.h"
 #include "host/TRZLogger.h"
@@ -53,12 +53,8 @@ struct FormattingToolkit {
 
 //! Connects `connection` as the host does, naming `locale` as the run locale.
 inline void Connect(OVRAConnection& connection, const std::string& locale) {
-    const std::string xml = "<Connect><" + VOSKI18Nres::getString(OVRAStr::LocaleElement).toUtf8() + " " +
-                            VOSKI18Nres::getString(OVRAStr::ValueAttr).toUtf8() + "=\"" + locale + "\"/></Connect>";
-    BRNIDOM_Parser parser;
-    ASSERT_NE(parser.parse(xml.data(), xml.size()), 0);
-    BRNIDOM_Node node = parser.getDocument();
-    static_cast<HXWConnection&>(connection).Connect(node);
+    I18NString refusal;
+    ASSERT_TRUE(OVRAConnectRequest::TryConnect(connection, locale, &refusal)) << refusal.toUtf8();
 }
 
 //! A set's values in name order, "name=value" each and separated by blanks: texts quoted,

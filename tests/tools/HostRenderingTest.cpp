@@ -1,7 +1,7 @@
 // kelvo-host's own rendering of values, from what the toolkit delivers with them: the
 // format description of the value's property set, the currency and the scale symbol; and
-// the grid laid out from edge rows as the host reads them; and the cube's totals read
-// through the whole road.
+// the grid laid out from edge rows as the host reads them; and, read through the whole
+// road, the cube's totals and a constant whose format stays on the one cell that gave it.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -129,26 +129,60 @@ TEST(HostRendering, TheGridReplaysTheEdgeRowsIntoTuples) {
 
 namespace {
 
-TEST(HostRoad, TheCubesTotalsComeThroughTheWholeRoad) {
-    // A request read, compiled, evaluated and delivered as the host reads it; its values
-    // rendered as their measures' formats say.
+//! What the host reads of `query` (the inside of a query element, without the cube's
+//! names) over FoodMart's Sales cube, after it went the whole road: read, compiled,
+//! evaluated and delivered.
+HostResult ReadFromSales(const std::string& query) {
     HostSession session(KELVO_DEMO_DIR "/foodmart/sales.xml");
-    const std::string request =
-        "<Execute><Query><Edge name=\"Columns\"><Apply><set/>"
+    const std::string request = "<Execute><Query>" + query +
+                                "<CubeItem kind=\"catalog\">FoodMart</CubeItem><CubeItem kind=\"schema\">FoodMart</CubeItem>"
+                                "<CubeItem kind=\"cube\">Sales</CubeItem></Query></Execute>";
+    BRNIDOM_Parser parser;
+    if (!parser.parse(request.data(), request.size())) {
+        ADD_FAILURE() << "the request does not parse";
+        return {};
+    }
+    return HostQuery::Read(session.Connection(), parser.getDocument());
+}
+
+TEST(HostRoad, TheCubesTotalsComeThroughTheWholeRoad) {
+    // The values rendered as their measures' formats say.
+    const HostResult result = ReadFromSales(
+        "<Edge name=\"Columns\"><Apply><set/>"
         "<CubeItem kind=\"member\">[Measures].[Measures].[Unit Sales]</CubeItem>"
         "<CubeItem kind=\"member\">[Measures].[Measures].[Store Sales]</CubeItem>"
         "<CubeItem kind=\"member\">[Measures].[Measures].[Store Cost]</CubeItem>"
-        "<CubeItem kind=\"member\">[Measures].[Measures].[Sales Count]</CubeItem></Apply></Edge>"
-        "<CubeItem kind=\"catalog\">FoodMart</CubeItem><CubeItem kind=\"schema\">FoodMart</CubeItem>"
-        "<CubeItem kind=\"cube\">Sales</CubeItem></Query></Execute>";
-    BRNIDOM_Parser parser;
-    ASSERT_NE(parser.parse(request.data(), request.size()), 0);
-    const HostResult result = HostQuery::Read(session.Connection(), parser.getDocument());
+        "<CubeItem kind=\"member\">[Measures].[Measures].[Sales Count]</CubeItem></Apply></Edge>");
     ASSERT_EQ(result.cellValues.size(), 4u);
     std::vector<std::string> shown;
     for (const HostCell& cell : result.cellValues) shown.push_back(HostCellText::Render(cell.value));
     EXPECT_EQ(shown, (std::vector<std::string>{"266,773", "565,238.13", "225,627.23", "86,837"}));
     EXPECT_NEAR(result.cellValues[2].value.number, 225627.2336, 225627.2336 * 1e-9);
+}
+
+TEST(HostRoad, ACellsFormatShowsOnNoOtherCellOfTheSameValue) {
+    // Five answers every cell with one constant of its program. Share has a format and a
+    // lower solve order: it lends its format to the cell where it meets Five, and only there.
+    const HostResult result = ReadFromSales(
+        "<CalculatedMember solveOrder=\"2\"><CubeItem kind=\"member\">[Measures].[Five]</CubeItem>"
+        "<Constant kind=\"integer\">5</Constant></CalculatedMember>"
+        "<CalculatedMember solveOrder=\"1\" formatString=\"&lt;FormatString&gt;&lt;percentFormat decimalSize=&quot;1&quot;"
+        " decimalDelimiter=&quot;.&quot;/&gt;&lt;/FormatString&gt;\"><CubeItem kind=\"member\">[Product].[Share]</CubeItem>"
+        "<Constant kind=\"integer\">1</Constant></CalculatedMember>"
+        "<Edge name=\"Columns\"><Apply><set/><CubeItem kind=\"member\">[Measures].[Five]</CubeItem></Apply></Edge>"
+        "<Edge name=\"Rows\"><Apply><set/><CubeItem kind=\"member\">[Product].[Drink]</CubeItem>"
+        "<CubeItem kind=\"member\">[Product].[Share]</CubeItem><CubeItem kind=\"member\">[Product].[Food]</CubeItem>"
+        "</Apply></Edge>");
+    ASSERT_EQ(result.cellValues.size(), 3u);
+    std::vector<std::string> shown, sets;
+    for (const HostCell& cell : result.cellValues) {
+        shown.push_back(HostCellText::Render(cell.value));
+        sets.push_back(cell.value.propertySet);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"5", "500.0%", "5"}));
+    EXPECT_NE(sets[1], sets[0]);
+    EXPECT_EQ(sets[2], sets[0]) << "Food's cell shows the constant's own format, not Share's";
+    EXPECT_EQ(result.cellValues[2].value.format, result.cellValues[0].value.format);
 }
 
 }  // namespace
