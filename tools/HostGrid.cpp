@@ -13,6 +13,8 @@
 #include "HostCellText.h"
 #include "HostResult.h"
 #include "HostTable.h"
+#include "foundation/OVRAStringIds.h"
+#include "util/VOSKI18Nres.h"
 
 namespace {
 
@@ -30,10 +32,9 @@ struct EdgeTuples {
     size_t dimensions = 0;
 };
 
-std::string ColumnText(const HostEdgeRow& row, const HostRowsetInfo& rowset, const char* name) {
-    const int column = rowset.Column(name);
-    return column < 0 || static_cast<size_t>(column) >= row.columns.size() ? std::string()
-                                                                             : row.columns[column].text;
+std::string ColumnText(const HostEdgeRow& row, const HostRowsetInfo& rowset, const std::string& name) {
+    const HostValue* value = rowset.Value(row, name);
+    return value ? value->text : std::string();
 }
 
 EdgeTuples Tuples(const HostEdge& edge) {
@@ -49,6 +50,8 @@ EdgeTuples Tuples(const HostEdge& edge) {
         if (!fresh) found->second = std::min(found->second, level);
     }
     result.dimensions = hierarchies.size();
+    const std::string captionName = VOSKI18Nres::getString(OVRAStr::MemberCaptionProperty).toUtf8();
+    const std::string uniqueName = VOSKI18Nres::getString(OVRAStr::MemberUniqueNameProperty).toUtf8();
     std::vector<Shown> current(result.dimensions);
     for (const HostEdgeRow& row : edge.rows) {
         const HostRowsetInfo* rowset = edge.Rowset(row.rowset);
@@ -56,8 +59,8 @@ EdgeTuples Tuples(const HostEdge& edge) {
         const size_t dimension =
             std::find(hierarchies.begin(), hierarchies.end(), rowset->hierarchy) - hierarchies.begin();
         Shown& shown = current[dimension];
-        shown.caption = ColumnText(row, *rowset, "MemberCaption");
-        shown.uniqueName = ColumnText(row, *rowset, "MemberUniqueName");
+        shown.caption = ColumnText(row, *rowset, captionName);
+        shown.uniqueName = ColumnText(row, *rowset, uniqueName);
         if (shown.caption.empty()) shown.caption = shown.uniqueName;
         const uint32_t level = rowset->levels.empty() ? 0 : rowset->levels.front().ordinal;
         shown.depth = level - highest[rowset->hierarchy];

@@ -101,6 +101,11 @@ int HostRowsetInfo::Column(const std::string& name) const {
     return -1;
 }
 
+const HostValue* HostRowsetInfo::Value(const HostEdgeRow& row, const std::string& name) const {
+    const int column = Column(name);
+    return column < 0 || static_cast<size_t>(column) >= row.columns.size() ? nullptr : &row.columns[column];
+}
+
 const HostRowsetInfo* HostEdge::Rowset(int32_t id) const {
     for (const HostRowsetInfo& rowset : rowsets)
         if (rowset.id == id) return &rowset;

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct VKColumnValue;
+struct HostEdgeRow;
 
 //! One column value as the toolkit delivered it.
 struct HostValue {
@@ -52,6 +53,8 @@ struct HostRowsetInfo {
 
     //! The index of the column named `name`; -1 for none.
     int Column(const std::string& name) const;
+    //! The value in the column named `name` of `row`, a row of this rowset; null for none.
+    const HostValue* Value(const HostEdgeRow& row, const std::string& name) const;
 };
 
 //! One row of an edge: a member of a tuple.

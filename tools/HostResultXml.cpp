@@ -7,6 +7,8 @@
 
 #include "HostResult.h"
 #include "dom/BRNIDOM.h"
+#include "foundation/OVRAStringIds.h"
+#include "util/VOSKI18Nres.h"
 
 namespace {
 
@@ -100,6 +102,7 @@ void HostResultXml::Write(const HostResult& result, std::ostream& out) {
     Rowset(writer, description, "CellRowset", result.cells, 2);
     writer.Close(description, 1);
 
+    const std::string uniqueName = VOSKI18Nres::getString(OVRAStr::MemberUniqueNameProperty).toUtf8();
     for (size_t e = 0; e < result.edges.size(); ++e) {
         const HostEdge& edge = result.edges[e];
         BRNIDOM_Element rows = writer.Add(root, "Rows", 1);
@@ -112,9 +115,8 @@ void HostResultXml::Write(const HostResult& result, std::ostream& out) {
             Set(element, "ancestorOrdinal", row.ancestorOrdinal);
             Set(element, "coordinate", row.cellCoordinate);
             const HostRowsetInfo* rowset = edge.Rowset(row.rowset);
-            const int member = rowset ? rowset->Column("MemberUniqueName") : -1;
-            if (member >= 0 && static_cast<size_t>(member) < row.columns.size())
-                Set(element, "member", row.columns[member].text);
+            if (const HostValue* member = rowset ? rowset->Value(row, uniqueName) : nullptr)
+                Set(element, "member", member->text);
             for (size_t c = 0; c < row.columns.size(); ++c) {
                 BRNIDOM_Element value = writer.Add(element, "Value", 3);
                 Set(value, "column", static_cast<int64_t>(c));
