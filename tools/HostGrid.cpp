@@ -118,14 +118,10 @@ void HostGrid::Write(const HostResult& result, std::ostream& out) {
         if (!heading.empty()) out << "\nPage: " << heading << "\n";
 
         const size_t rowDimensions = rows.dimensions;
-        std::vector<std::string> headers(rowDimensions);
+        // The row captions' columns, then one right-aligned column per column tuple.
         std::vector<bool> right(rowDimensions, false);
-        for (int32_t column : columns.coordinates) {
-            (void)column;
-            headers.push_back("");
-            right.push_back(true);
-        }
-        HostTable table(headers, right);
+        right.resize(rowDimensions + columns.coordinates.size(), true);
+        HostTable table(std::vector<std::string>(right.size()), right);
         // Header lines: one per dimension of the column tuples.
         for (size_t d = 0; d < columns.dimensions; ++d) {
             std::vector<std::string> line(rowDimensions);
