@@ -37,6 +37,9 @@ std::string ColumnText(const HostEdgeRow& row, const HostRowsetInfo& rowset, con
     return value ? value->text : std::string();
 }
 
+//! The ordinal of the level a rowset shows; 0 for none.
+uint32_t LevelOf(const HostRowsetInfo& rowset) { return rowset.levels.empty() ? 0 : rowset.levels.front().ordinal; }
+
 EdgeTuples Tuples(const HostEdge& edge) {
     EdgeTuples result;
     // Dimensions in the order of the edge's rowsets, each known by its hierarchy.
@@ -45,7 +48,7 @@ EdgeTuples Tuples(const HostEdge& edge) {
     for (const HostRowsetInfo& rowset : edge.rowsets) {
         if (std::find(hierarchies.begin(), hierarchies.end(), rowset.hierarchy) == hierarchies.end())
             hierarchies.push_back(rowset.hierarchy);
-        const uint32_t level = rowset.levels.empty() ? 0 : rowset.levels.front().ordinal;
+        const uint32_t level = LevelOf(rowset);
         auto [found, fresh] = highest.emplace(rowset.hierarchy, level);
         if (!fresh) found->second = std::min(found->second, level);
     }
@@ -62,8 +65,7 @@ EdgeTuples Tuples(const HostEdge& edge) {
         shown.caption = ColumnText(row, *rowset, captionName);
         shown.uniqueName = ColumnText(row, *rowset, uniqueName);
         if (shown.caption.empty()) shown.caption = shown.uniqueName;
-        const uint32_t level = rowset->levels.empty() ? 0 : rowset->levels.front().ordinal;
-        shown.depth = level - highest[rowset->hierarchy];
+        shown.depth = LevelOf(*rowset) - highest[rowset->hierarchy];
         if (row.cellCoordinate < 0) continue;
         result.coordinates.push_back(row.cellCoordinate);
         result.tuples[row.cellCoordinate] = current;
