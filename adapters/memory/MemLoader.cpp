@@ -107,8 +107,7 @@ public:
         name = Required(cube, "name");
         facts = FileName(cube, Required(cube, "facts"));
         for (BRNIDOM_Node child = cube.getFirstChild(); !child.isNull(); child = child.getNextSibling()) {
-            if (child.getNodeType() == BRNIDOM_Node::TEXT_NODE && Blank(Utf8(child.getNodeValue()))) continue;
-            if (child.getNodeType() == BRNIDOM_Node::COMMENT_NODE) continue;
+            if (Ignored(child)) continue;
             if (child.getNodeType() != BRNIDOM_Node::ELEMENT_NODE) Fail(cube, "holds text outside its elements");
             BRNIDOM_Element element = child.toElement();
             const std::string tag = Utf8(element.getNodeName());
@@ -133,8 +132,11 @@ private:
         if (element.hasAttribute("name")) where += " name=\"" + Utf8(element.getAttribute("name")) + "\"";
         throw MemLoadError(m_file, 0, where + ">: " + what);
     }
-    static bool Blank(const std::string& text) {
-        return text.find_first_not_of(" \t\r\n") == std::string::npos;
+    //! Whether `child` is layout or a comment, which the description may hold anywhere.
+    static bool Ignored(const BRNIDOM_Node& child) {
+        if (child.getNodeType() == BRNIDOM_Node::COMMENT_NODE) return true;
+        return child.getNodeType() == BRNIDOM_Node::TEXT_NODE &&
+               Utf8(child.getNodeValue()).find_first_not_of(" \t\r\n") == std::string::npos;
     }
     void Allow(const BRNIDOM_Element& element, std::initializer_list<const char*> names) const {
         BRNIDOM_NamedNodeMap attributes = element.getAttributes();
@@ -177,8 +179,7 @@ private:
         spec->allName = Utf8(element.getAttribute("all"));
         if (element.hasAttribute("all") && spec->allName.empty()) Fail(element, "the all-member's name is empty");
         for (BRNIDOM_Node child = element.getFirstChild(); !child.isNull(); child = child.getNextSibling()) {
-            if (child.getNodeType() == BRNIDOM_Node::TEXT_NODE && Blank(Utf8(child.getNodeValue()))) continue;
-            if (child.getNodeType() == BRNIDOM_Node::COMMENT_NODE) continue;
+            if (Ignored(child)) continue;
             if (child.getNodeType() != BRNIDOM_Node::ELEMENT_NODE || Utf8(child.getNodeName()) != "Level")
                 Fail(element, "holds something other than Level elements");
             BRNIDOM_Element level = child.toElement();
