@@ -83,17 +83,16 @@ MemberKey FixedMembers(MemCube& cube, const std::vector<RowMap>& maps,
     return fixed;
 }
 
-//! Calls `hit`(rows) with the window row of every map for each stored cell that lies in all
-//! of them and on the fixed members, and whose value is not a zero that `zeros` suppresses.
+//! Calls `hit`(rows, value) with the window row of every map for each stored cell that lies
+//! in all of them and on the fixed members.
 template <class Hit>
-void ForEachCellIn(MemCube& cube, std::vector<RowMap>& maps, const MemberKey& fixed, bool zeros, Hit&& hit) {
+void ForEachCellIn(MemCube& cube, std::vector<RowMap>& maps, const MemberKey& fixed, Hit&& hit) {
     std::vector<uint32_t> rows(maps.size());
     cube.ForEachStoredCell([&](const MemberKey& cell, const MemValue& value) {
         for (size_t d = 0; d < fixed.size(); ++d)
             if (fixed[d] && cell[d] != fixed[d]) return;
         for (size_t m = 0; m < maps.size(); ++m)
             if (!maps[m].Find(cell, rows[m])) return;
-        if (zeros && value.IsZero()) return;
         hit(rows, value);
     });
 }
@@ -130,7 +129,7 @@ void MemQuery::ZeroCheck(int zeros, int nulls, std::vector<BRNSmartPointer<OVRAM
     std::vector<std::vector<uint32_t>> zeroCounts(records.size());
     if (!nulls)
         for (size_t m = 0; m < records.size(); ++m) zeroCounts[m].assign(records[m]->m_count, 0);
-    ForEachCellIn(cube, maps, fixed, false, [&](const std::vector<uint32_t>& rows, const MemValue& value) {
+    ForEachCellIn(cube, maps, fixed, [&](const std::vector<uint32_t>& rows, const MemValue& value) {
         const bool zero = zeros && value.IsZero();
         for (size_t m = 0; m < records.size(); ++m) {
             if (!records[m]->m_result) continue;
@@ -166,7 +165,7 @@ int MemQuery::ProviderSubCubeSuppress(std::vector<OVRASuppressEdge*>& edges) {
 
     // The stored cells of the sub-cube, by window row of each edge on its window.
     std::vector<std::vector<std::pair<uint32_t, const MemValue*>>> hits(edges.size());
-    ForEachCellIn(cube, maps, fixed, false, [&](const std::vector<uint32_t>& rows, const MemValue& value) {
+    ForEachCellIn(cube, maps, fixed, [&](const std::vector<uint32_t>& rows, const MemValue& value) {
         for (size_t e = 0; e < edges.size(); ++e)
             if (edges[e]->GetCurrentChunkType() == CHUNK_M) hits[e].emplace_back(rows[e], &value);
     });
