@@ -73,6 +73,11 @@ public:
     //! Fills the context list of `edge` from `cursor`, on the window's first tuple: per tuple
     //! position from the innermost out, the rows that show the ancestors of its member.
     void SetupEdgeCaches(uint32_t edge, const BRNSmartPointer<OVRATupleRef>& cursor);
+    //! The ancestor search of OVRATupleRef::GetAncestors from `cursor`, its pairs owned by
+    //! the answer (and freed when the search raises).
+    static std::vector<std::unique_ptr<OVRAMemberOrdinal>> CollectAncestors(OVRATupleRef& cursor,
+                                                                            const BRNSmartPointer<OVRAMember>* tuple,
+                                                                            uint32_t dimension, int ancestorsOnly);
 
 protected:
     //! The iterator over the rows of the edge named `name`; null for a name no edge has.
