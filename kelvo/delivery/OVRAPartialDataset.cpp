@@ -138,6 +138,12 @@ uint32_t OVRAPartialDataset::GetPositionCount(uint32_t edge) const {
     return GetContextCount(edge) + window;
 }
 
+uint32_t OVRAPartialDataset::FindEdgeIndex(const I18NString& name) const {
+    // FindEdge records an unknown name and answers edge 0, which must not stand in for it.
+    const uint32_t index = m_query->FindEdge(name);
+    return index < m_edgeCount && m_query->GetEdge(index)->GetName() == name ? index : m_edgeCount;
+}
+
 uint32_t OVRAPartialDataset::GetTupleOrdinal(uint32_t edge, uint32_t position) const {
     const auto& context = m_contextLists[edge];
     if (position < context.size()) return context[position]->GetOrdinal();
@@ -189,9 +195,8 @@ std::vector<std::unique_ptr<OVRAMemberOrdinal>> OVRAPartialDataset::CollectAnces
 
 IVKEdgeIterator* OVRAPartialDataset::ProviderGetEdgeIterator(const I18NString& name) {
     MakeCurrent();
-    // FindEdge records an unknown name and answers edge 0, which must not stand in for it.
-    const uint32_t index = m_query->FindEdge(name);
-    if (index >= m_edgeCount || m_query->GetEdge(index)->GetName() != name) return nullptr;
+    const uint32_t index = FindEdgeIndex(name);
+    if (index >= m_edgeCount) return nullptr;
     return ProviderGetEdgeIterator(static_cast<int32_t>(index));
 }
 

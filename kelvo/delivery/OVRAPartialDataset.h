@@ -51,6 +51,8 @@ public:
     OVRAQuery* GetQuery() const { return m_query; }
     //! The number of the query's edges, the slicer last.
     uint32_t GetEdgeCount() const { return m_edgeCount; }
+    //! The index of the edge named `name`; the edge count when no edge has that name.
+    uint32_t FindEdgeIndex(const I18NString& name) const;
     //! The ordinal of the window's first tuple on `edge`, and the one past its last.
     uint32_t GetBegin(uint32_t edge) const { return m_begin[edge]; }
     uint32_t GetEnd(uint32_t edge) const { return m_end[edge]; }
