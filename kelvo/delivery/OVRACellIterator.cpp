@@ -449,9 +449,9 @@ int32_t OVRACellIterator::ProviderGetEdgeCoordinate(int32_t index) {
 
 int32_t OVRACellIterator::ProviderGetEdgeCoordinate(const I18NString& name) {
     MakeCurrent();
-    // FindEdge records an unknown name and answers edge 0, which must not stand in for it.
-    const uint32_t index = m_query->FindEdge(name);
-    if (index >= m_edgeCount || m_query->GetEdge(index)->GetName() != name) return 0;
+    // The slicer's name, like a name no edge has, is past the cell's edges.
+    const uint32_t index = m_partial->FindEdgeIndex(name);
+    if (index >= m_edgeCount) return 0;
     return ProviderGetEdgeCoordinate(static_cast<int32_t>(index));
 }
 

@@ -20,28 +20,6 @@
 #include "tuples/OVRAGetAncestorHelper.h"
 #include "tuples/OVRATupleRef.h"
 
-namespace {
-
-//! The ancestors of the member at `dimension` of `tuple`, standing at `cursor`, with the
-//! rows that show them, outermost first (the member itself last unless `ancestorsOnly`).
-std::vector<std::unique_ptr<OVRAMemberOrdinal>> CollectAncestors(OVRATupleRef& cursor,
-                                                                 const BRNSmartPointer<OVRAMember>* tuple,
-                                                                 uint32_t dimension, int ancestorsOnly) {
-    std::vector<OVRAMemberOrdinal*> found;
-    std::vector<std::unique_ptr<OVRAMemberOrdinal>> owned;
-    try {
-        cursor.GetAncestors(tuple, dimension, found, ancestorsOnly);
-        BRN_GUARDED(owned.reserve(found.size()));
-    } catch (...) {
-        for (OVRAMemberOrdinal* pair : found) delete pair;
-        throw;
-    }
-    for (OVRAMemberOrdinal* pair : found) owned.emplace_back(pair);
-    return owned;
-}
-
-}  // namespace
-
 OVRAEdgeItemList& OVRAEdgeIterator::TopEdgeItem() {
     if (m_stacks.Count() == 0) OVRA_INTERNAL_ERROR("OVRAEdgeIterator::TopEdgeItem");
     return *m_stacks.Front()->item;
@@ -105,7 +83,8 @@ void OVRAEdgeIterator::Reload(const BRNSmartPointer<OVRATupleRef>& cursor, const
         // Built aside, so that a failed search leaves the stack list as it was.
         OVRAEdgeItemList::Entries entries;
         for (uint32_t p = 0; p <= dimension; ++p)
-            for (const std::unique_ptr<OVRAMemberOrdinal>& pair : CollectAncestors(*cursor, tuple.data(), p, 0)) {
+            for (const std::unique_ptr<OVRAMemberOrdinal>& pair :
+                 OVRAPartialDataset::CollectAncestors(*cursor, tuple.data(), p, 0)) {
                 BRNSmartPointer<OVRAEdgeItem> item =
                     BRN_GUARDED(new OVRAEdgeItem(m_queryEdge, pair->GetMember(), pair->GetOrdinal()));
                 BRN_GUARDED(entries.push_back(std::move(item)));
@@ -152,7 +131,7 @@ void OVRAEdgeIterator::FitAncestorCache() {
     m_ancestorCache.clear();
     const BRNSmartPointer<OVRATupleRef> cursor =
         m_partial->FetchTuple("OVRAEdgeIterator::GetAncestorUniqueName", m_edgeIndex, m_position);
-    m_ancestorCache = CollectAncestors(*cursor, m_current.data(), m_dimension, 1);
+    m_ancestorCache = OVRAPartialDataset::CollectAncestors(*cursor, m_current.data(), m_dimension, 1);
     m_ancestorCacheSet = true;
     m_ancestorPosition = m_position;
     m_ancestorDimension = m_dimension;

@@ -40,14 +40,6 @@ struct CachePops {
     }
 };
 
-//! The member-ordinal pairs of one ancestor search, deleted unless taken.
-struct FoundAncestors {
-    std::vector<OVRAMemberOrdinal*> list;
-    ~FoundAncestors() {
-        for (OVRAMemberOrdinal* pair : list) delete pair;
-    }
-};
-
 }  // namespace
 
 OVRAPartialDataset::OVRAPartialDataset(OVRAMasterDataset* dataset, OVRAQuery* query, int firstMode, int secondMode)
@@ -146,6 +138,12 @@ uint32_t OVRAPartialDataset::GetPositionCount(uint32_t edge) const {
     return GetContextCount(edge) + window;
 }
 
+uint32_t OVRAPartialDataset::FindEdgeIndex(const I18NString& name) const {
+    // FindEdge records an unknown name and answers edge 0, which must not stand in for it.
+    const uint32_t index = m_query->FindEdge(name);
+    return index < m_edgeCount && m_query->GetEdge(index)->GetName() == name ? index : m_edgeCount;
+}
+
 uint32_t OVRAPartialDataset::GetTupleOrdinal(uint32_t edge, uint32_t position) const {
     const auto& context = m_contextLists[edge];
     if (position < context.size()) return context[position]->GetOrdinal();
@@ -170,26 +168,35 @@ void OVRAPartialDataset::SetupEdgeCaches(uint32_t edge, const BRNSmartPointer<OV
     cursor->Tuple(tuple.data());
     auto& context = m_contextLists[edge];
     for (uint32_t d = tupleSize; d-- > 0;) {
-        FoundAncestors found;
-        cursor->GetAncestors(tuple.data(), d, found.list, 0);
+        std::vector<std::unique_ptr<OVRAMemberOrdinal>> found = CollectAncestors(*cursor, tuple.data(), d, 0);
         // The search ends with the row's own member, which is no context position.
-        if (!found.list.empty() && found.list.back()->GetMember()->IsEqual(tuple[d])) {
-            delete found.list.back();
-            found.list.pop_back();
-        }
-        OVRAReserveFor(context, context.size() + found.list.size());
-        for (OVRAMemberOrdinal* pair : found.list) context.emplace_back(pair);
-        found.list.clear();
+        if (!found.empty() && found.back()->GetMember()->IsEqual(tuple[d])) found.pop_back();
+        OVRAReserveFor(context, context.size() + found.size());
+        for (std::unique_ptr<OVRAMemberOrdinal>& pair : found) context.push_back(std::move(pair));
     }
+}
+
+std::vector<std::unique_ptr<OVRAMemberOrdinal>> OVRAPartialDataset::CollectAncestors(
+    OVRATupleRef& cursor, const BRNSmartPointer<OVRAMember>* tuple, uint32_t dimension, int ancestorsOnly) {
+    std::vector<OVRAMemberOrdinal*> found;
+    std::vector<std::unique_ptr<OVRAMemberOrdinal>> owned;
+    try {
+        cursor.GetAncestors(tuple, dimension, found, ancestorsOnly);
+        BRN_GUARDED(owned.reserve(found.size()));
+    } catch (...) {
+        for (OVRAMemberOrdinal* pair : found) delete pair;
+        throw;
+    }
+    for (OVRAMemberOrdinal* pair : found) owned.emplace_back(pair);
+    return owned;
 }
 
 // --- what the host asks for ----------------------------------------------------------------------------
 
 IVKEdgeIterator* OVRAPartialDataset::ProviderGetEdgeIterator(const I18NString& name) {
     MakeCurrent();
-    // FindEdge records an unknown name and answers edge 0, which must not stand in for it.
-    const uint32_t index = m_query->FindEdge(name);
-    if (index >= m_edgeCount || m_query->GetEdge(index)->GetName() != name) return nullptr;
+    const uint32_t index = FindEdgeIndex(name);
+    if (index >= m_edgeCount) return nullptr;
     return ProviderGetEdgeIterator(static_cast<int32_t>(index));
 }
 

@@ -51,6 +51,8 @@ public:
     OVRAQuery* GetQuery() const { return m_query; }
     //! The number of the query's edges, the slicer last.
     uint32_t GetEdgeCount() const { return m_edgeCount; }
+    //! The index of the edge named `name`; the edge count when no edge has that name.
+    uint32_t FindEdgeIndex(const I18NString& name) const;
     //! The ordinal of the window's first tuple on `edge`, and the one past its last.
     uint32_t GetBegin(uint32_t edge) const { return m_begin[edge]; }
     uint32_t GetEnd(uint32_t edge) const { return m_end[edge]; }
@@ -73,6 +75,11 @@ public:
     //! Fills the context list of `edge` from `cursor`, on the window's first tuple: per tuple
     //! position from the innermost out, the rows that show the ancestors of its member.
     void SetupEdgeCaches(uint32_t edge, const BRNSmartPointer<OVRATupleRef>& cursor);
+    //! The ancestor search of OVRATupleRef::GetAncestors from `cursor`, its pairs owned by
+    //! the answer (and freed when the search raises).
+    static std::vector<std::unique_ptr<OVRAMemberOrdinal>> CollectAncestors(OVRATupleRef& cursor,
+                                                                            const BRNSmartPointer<OVRAMember>* tuple,
+                                                                            uint32_t dimension, int ancestorsOnly);
 
 protected:
     //! The iterator over the rows of the edge named `name`; null for a name no edge has.
