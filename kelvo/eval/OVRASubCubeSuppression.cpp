@@ -75,11 +75,7 @@ void OVRAQuery::Suppress(const std::vector<uint32_t>& requested) {
 
     for (;;) {
         bool needed = false;
-        for (uint32_t i = 0; i < n && !needed; ++i) {
-            OVRAQueryEdge* edge = GetEdge(i);
-            const uint32_t mark = edge->GetZeroCheckMark();
-            needed = mark < requested[i] && mark < edge->GetNumCoord();
-        }
+        for (uint32_t i = 0; i < n && !needed; ++i) needed = GetEdge(i)->NeedsZeroCheck(requested[i]);
         if (!needed) return;
 
         std::vector<std::unique_ptr<OVRASuppressEdge>> owned;

@@ -338,7 +338,6 @@ void OVRAQuery::ZeroCheckDoubleComplex(ZCEdge& first, ZCEdge& second) {
 // --- the checks ---------------------------------------------------------------------------------------
 
 void OVRAQuery::CheckOne(uint32_t type, uint32_t edge, uint32_t requested) {
-    OVRAQueryEdge* queryEdge = GetEdge(edge);
     do {
         ZCEdge checked(this, edge, requested, type);
         int complex = 0;
@@ -364,15 +363,11 @@ void OVRAQuery::CheckOne(uint32_t type, uint32_t edge, uint32_t requested) {
             ZeroCheckSingleComplex(checked, NO_EDGE, 0, complex);
         }
         checked.ApplyResult();
-        queryEdge = GetEdge(edge);
-    } while (queryEdge->GetZeroCheckMark() < requested && queryEdge->GetZeroCheckMark() < queryEdge->GetNumCoord());
+    } while (GetEdge(edge)->NeedsZeroCheck(requested));
 }
 
 void OVRAQuery::CheckTwo(const uint32_t* types, const uint32_t* requested) {
-    const auto needs = [&](uint32_t e) {
-        OVRAQueryEdge* edge = GetEdge(e);
-        return edge->GetZeroCheckMark() < requested[e] && edge->GetZeroCheckMark() < edge->GetNumCoord();
-    };
+    const auto needs = [&](uint32_t e) { return GetEdge(e)->NeedsZeroCheck(requested[e]); };
     do {
         ZCEdge a(this, 0, requested[0], types[0]);
         ZCEdge b(this, 1, requested[1], types[1]);

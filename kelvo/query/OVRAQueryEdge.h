@@ -107,6 +107,10 @@ public:
     //! The progress mark of the zero check and sub-cube suppression.
     void SetZeroCheckMark(uint32_t mark) { m_zeroCheckMark = mark; }
     uint32_t GetZeroCheckMark() const { return m_zeroCheckMark; }
+    //! True while the mark is short of both `requested` rows and the end of the set.
+    bool NeedsZeroCheck(uint32_t requested) const {
+        return m_zeroCheckMark < requested && m_zeroCheckMark < GetNumCoord();
+    }
 
 private:
     //! The built-in default properties at every position.
