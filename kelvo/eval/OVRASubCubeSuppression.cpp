@@ -108,16 +108,10 @@ void OVRAQuery::Suppress(const std::vector<uint32_t>& requested) {
 
         for (OVRASuppressEdge* suppressEdge : edges) {
             OVRAQueryEdge* edge = GetEdge(suppressEdge->GetEdge());
-            if (suppressEdge->GetMidSize() == 0) {
+            if (suppressEdge->GetMidSize() == 0)
                 edge->SetZeroCheckMark(suppressEdge->GetMark());
-                continue;
-            }
-            const uint32_t unresolved = Unresolved(suppressEdge);
-            if (unresolved != 0) {
-                edge->GetSet()->ApplyFilter(suppressEdge->GetMark(), suppressEdge->GetResultFlags());
-                edge->PurgeEdgeCache();
-            }
-            edge->SetZeroCheckMark(suppressEdge->GetMark() + suppressEdge->GetMidSize() - unresolved);
+            else
+                edge->ApplyZeroCheckResult(suppressEdge->GetMark(), suppressEdge->GetResultFlags());
         }
     }
 }

@@ -91,15 +91,7 @@ OVRAQuery::ZCEdge::ZCEdge(OVRAQuery* owner, uint32_t index, uint32_t requested, 
 }
 
 void OVRAQuery::ZCEdge::ApplyResult() {
-    if (!result) return;
-    const uint32_t removed = result->Size() - result->Count();
-    OVRAQueryEdge* queryEdge = query->GetEdge(edge);
-    if (removed != 0) {
-        set->ApplyFilter(mark, result);
-        queryEdge->PurgeEdgeCache();  // its cursors walk the list the filter replaced
-    }
-    mark = mark + size - removed;
-    queryEdge->SetZeroCheckMark(mark);
+    if (result) query->GetEdge(edge)->ApplyZeroCheckResult(mark, result);
 }
 
 // --- helpers ---------------------------------------------------------------------------------------
