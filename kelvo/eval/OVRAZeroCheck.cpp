@@ -120,6 +120,20 @@ bool OVRAQuery::HasSuppressCalculation(std::vector<BRNSmartPointer<OVRAMember>> 
     return false;
 }
 
+void OVRAQuery::SetEdgeWindowCache(uint32_t edge, uint32_t start, uint32_t size) {
+    std::vector<BRNSmartPointer<OVRASet>> sets{GetEdge(edge)->GetSet()};
+    std::vector<uint32_t> starts{start};
+    std::vector<uint32_t> sizes{size};
+    for (uint32_t j = 0; j + 1 < GetNumEdges(); ++j) {
+        if (j == edge) continue;
+        const BRNSmartPointer<OVRASet> other = GetEdge(j)->GetSet();
+        BRN_GUARDED(sets.push_back(other));
+        BRN_GUARDED(starts.push_back(0));
+        BRN_GUARDED(sizes.push_back(other->GetRowCount()));
+    }
+    SetCache(sets, starts, sizes);
+}
+
 BRNSmartPointer<OVRASet> OVRAQuery::BuildOtherEdgesSet(ZCEdge& x, uint32_t a, uint32_t b) {
     std::vector<BRNSmartPointer<OVRASet>> sets;
     const uint32_t n = GetNumEdges() - 1;
@@ -338,19 +352,7 @@ void OVRAQuery::CheckOne(uint32_t type, uint32_t edge, uint32_t requested) {
             ZeroCheckSingleSimple(checked, NO_EDGE, 0, &complex);
         }
         if (complex || checked.hasCalculations) {
-            if (HasCache()) {
-                std::vector<BRNSmartPointer<OVRASet>> sets{checked.set};
-                std::vector<uint32_t> starts{checked.mark};
-                std::vector<uint32_t> sizes{checked.size};
-                for (uint32_t j = 0; j + 1 < GetNumEdges(); ++j) {
-                    if (j == edge) continue;
-                    const BRNSmartPointer<OVRASet> other = GetEdge(j)->GetSet();
-                    BRN_GUARDED(sets.push_back(other));
-                    BRN_GUARDED(starts.push_back(0));
-                    BRN_GUARDED(sizes.push_back(other->GetRowCount()));
-                }
-                SetCache(sets, starts, sizes);
-            }
+            if (HasCache()) SetEdgeWindowCache(edge, checked.mark, checked.size);
             const OVRATimer::Scope timed(this, OVRATimer::GENERIC_SUPPRESS);
             ZeroCheckSingleComplex(checked, NO_EDGE, 0, complex);
         }
@@ -372,14 +374,8 @@ void OVRAQuery::CheckTwo(const uint32_t* types, const uint32_t* requested) {
         }
         const bool calculations = a.hasCalculations || b.hasCalculations;
         if (HasCache() && (calculations || complexA || complexB)) {
-            std::vector<BRNSmartPointer<OVRASet>> sets{a.set, b.set};
-            std::vector<uint32_t> starts{a.mark, 0};
-            std::vector<uint32_t> sizes{a.size, b.set->GetRowCount()};
-            SetCache(sets, starts, sizes);
-            sets = {b.set, a.set};
-            starts = {b.mark, 0};
-            sizes = {b.size, a.set->GetRowCount()};
-            SetCache(sets, starts, sizes);
+            SetEdgeWindowCache(0, a.mark, a.size);
+            SetEdgeWindowCache(1, b.mark, b.size);
         }
         {
             const OVRATimer::Scope timed(this, OVRATimer::GENERIC_SUPPRESS);
