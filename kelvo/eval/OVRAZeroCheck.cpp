@@ -52,6 +52,14 @@ public:
     uint32_t Pending() const { return size == 0 ? 0 : size - CountOf(calculated) - CountOf(result); }
     //! 1 when chunk row `row` is calculated.
     int IsCalculated(uint32_t row) const { return calculated ? calculated->Value(row) : 0; }
+    //! Fills `record` with the chunk, and with its result bits when `reported`.
+    void Describe(OVRAZeroCheckParameters& record, bool reported) const {
+        record.Set(set, mark, size, calculated, reported ? result : nullptr);
+    }
+    //! The adapter's zero check of `parameters` with the suppression of this edge.
+    void Check(std::vector<OVRAZeroCheckParameters*>& parameters) const {
+        query->ZeroCheck((type >> 1) & 1, type & 1, query->GetDimLine(), parameters);
+    }
 
     OVRAQuery* query;
     uint32_t edge;
@@ -198,10 +206,10 @@ void OVRAQuery::ZeroCheckSingleSimple(ZCEdge& x, uint32_t a, uint32_t b, int* co
         return;
     }
     OVRAZeroCheckParameters checked, crossed;
-    checked.Set(x.set, x.mark, x.size, x.calculated, x.result);
+    x.Describe(checked, true);
     crossed.Set(other, 0, otherRows, otherCalc, nullptr);
     std::vector<OVRAZeroCheckParameters*> parameters{&checked, &crossed};
-    ZeroCheck((x.type >> 1) & 1, x.type & 1, GetDimLine(), parameters);
+    x.Check(parameters);
 }
 
 void OVRAQuery::ZeroCheckDoubleSimple(ZCEdge& first, ZCEdge& second) {
@@ -209,17 +217,17 @@ void OVRAQuery::ZeroCheckDoubleSimple(ZCEdge& first, ZCEdge& second) {
     OVRAZeroCheckParameters a, b;
     std::vector<OVRAZeroCheckParameters*> parameters{&a, &b};
     if (first.type == second.type) {
-        a.Set(first.set, first.mark, first.size, first.calculated, first.result);
-        b.Set(second.set, second.mark, second.size, second.calculated, second.result);
-        ZeroCheck((first.type >> 1) & 1, first.type & 1, GetDimLine(), parameters);
+        first.Describe(a, true);
+        second.Describe(b, true);
+        first.Check(parameters);
         return;
     }
-    a.Set(first.set, first.mark, first.size, first.calculated, first.result);
-    b.Set(second.set, second.mark, second.size, second.calculated, nullptr);
-    ZeroCheck((first.type >> 1) & 1, first.type & 1, GetDimLine(), parameters);
-    a.Set(first.set, first.mark, first.size, first.calculated, nullptr);
-    b.Set(second.set, second.mark, second.size, second.calculated, second.result);
-    ZeroCheck((second.type >> 1) & 1, second.type & 1, GetDimLine(), parameters);
+    first.Describe(a, true);
+    second.Describe(b, false);
+    first.Check(parameters);
+    first.Describe(a, false);
+    second.Describe(b, true);
+    second.Check(parameters);
 }
 
 // --- the toolkit's stage --------------------------------------------------------------------------------
