@@ -114,7 +114,7 @@ void OVRAQuery::ZeroCheck(int, int, std::vector<BRNSmartPointer<OVRAMember>>&,
     OVRA_INTERNAL_ERROR("OVRAQuery::ZeroCheck");
 }
 
-bool OVRAQuery::HasSuppressCalculation(std::vector<BRNSmartPointer<OVRAMember>> members) {
+bool OVRAQuery::HasSuppressCalculation(const std::vector<BRNSmartPointer<OVRAMember>>& members) {
     for (const BRNSmartPointer<OVRAMember>& member : members) {
         if (!member->IsCalculated()) continue;
         struct Restore {

@@ -619,7 +619,7 @@ private:
     //! with every row of the other edges before the slicer. It does not ask HasCache.
     void SetEdgeWindowCache(uint32_t edge, uint32_t start, uint32_t size);
     //! True when a calculated member of `members` is to be evaluated by suppression.
-    bool HasSuppressCalculation(std::vector<BRNSmartPointer<OVRAMember>> members);
+    bool HasSuppressCalculation(const std::vector<BRNSmartPointer<OVRAMember>>& members);
 
     int32_t m_suppressionInProgress = 0;
     uint32_t m_subCubeMode = 0;
