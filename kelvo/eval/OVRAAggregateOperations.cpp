@@ -9,6 +9,7 @@
 // fragment depends on; every answer is computed or copied so that the caller may change it
 // and the cache stays as it was. A capacity of 0 keeps nothing and answers the same.
 #include <climits>
+#include <memory>
 
 #include "foundation/OVRAAggregateMember.h"
 #include "foundation/OVRAConnection.h"
@@ -42,6 +43,13 @@ int MatchesKey(Entry& entry, const BRNSmartPointer<OVRASet>& set, uint64_t keyPo
     if (kept.get() == set.get()) return 1;
     if (kept->TupleList() && kept->TupleList().get() == set->TupleList().get()) return 1;
     return kept->IsEqual(set) ? 1 : 0;
+}
+
+//! `cache`, made with room for `capacity` entries the first time it is asked for.
+template <class Entry>
+OVRACircularList<Entry>& MadeOnDemand(std::unique_ptr<OVRACircularList<Entry>>& cache, int32_t capacity) {
+    if (!cache) cache = BRN_GUARDED(std::make_unique<OVRACircularList<Entry>>(static_cast<uint32_t>(capacity)));
+    return *cache;
 }
 
 }  // namespace
@@ -131,17 +139,11 @@ uint64_t OVRAQuery::ApplyQueryAggregate(uint64_t position) {
 // --- the caches -------------------------------------------------------------------------------------
 
 OVRACircularList<NestedAggregateCacheEntry>& OVRAQuery::NestedAggregateCache() {
-    if (!m_nestedAggregateCache)
-        m_nestedAggregateCache = BRN_GUARDED(std::make_unique<OVRACircularList<NestedAggregateCacheEntry>>(
-            static_cast<uint32_t>(m_maxAggregateCache)));
-    return *m_nestedAggregateCache;
+    return MadeOnDemand(m_nestedAggregateCache, m_maxAggregateCache);
 }
 
 OVRACircularList<OVRAQueryOrderedSet>& OVRAQuery::OrderedSetCache() {
-    if (!m_orderedSetCache)
-        m_orderedSetCache = BRN_GUARDED(
-            std::make_unique<OVRACircularList<OVRAQueryOrderedSet>>(static_cast<uint32_t>(m_maxAggregateCache)));
-    return *m_orderedSetCache;
+    return MadeOnDemand(m_orderedSetCache, m_maxAggregateCache);
 }
 
 int OVRAQuery::MatchAggregateCacheKey(NestedAggregateCacheEntry* entry, BRNSmartPointer<OVRASet> set,

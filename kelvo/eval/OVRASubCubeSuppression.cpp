@@ -75,11 +75,7 @@ void OVRAQuery::Suppress(const std::vector<uint32_t>& requested) {
 
     for (;;) {
         bool needed = false;
-        for (uint32_t i = 0; i < n && !needed; ++i) {
-            OVRAQueryEdge* edge = GetEdge(i);
-            const uint32_t mark = edge->GetZeroCheckMark();
-            needed = mark < requested[i] && mark < edge->GetNumCoord();
-        }
+        for (uint32_t i = 0; i < n && !needed; ++i) needed = GetEdge(i)->NeedsZeroCheck(requested[i]);
         if (!needed) return;
 
         std::vector<std::unique_ptr<OVRASuppressEdge>> owned;
@@ -112,16 +108,10 @@ void OVRAQuery::Suppress(const std::vector<uint32_t>& requested) {
 
         for (OVRASuppressEdge* suppressEdge : edges) {
             OVRAQueryEdge* edge = GetEdge(suppressEdge->GetEdge());
-            if (suppressEdge->GetMidSize() == 0) {
+            if (suppressEdge->GetMidSize() == 0)
                 edge->SetZeroCheckMark(suppressEdge->GetMark());
-                continue;
-            }
-            const uint32_t unresolved = Unresolved(suppressEdge);
-            if (unresolved != 0) {
-                edge->GetSet()->ApplyFilter(suppressEdge->GetMark(), suppressEdge->GetResultFlags());
-                edge->PurgeEdgeCache();
-            }
-            edge->SetZeroCheckMark(suppressEdge->GetMark() + suppressEdge->GetMidSize() - unresolved);
+            else
+                edge->ApplyZeroCheckResult(suppressEdge->GetMark(), suppressEdge->GetResultFlags());
         }
     }
 }
@@ -152,22 +142,9 @@ int OVRAQuery::ProviderSubCubeSuppress(std::vector<OVRASuppressEdge*>& edges) {
 }
 
 int OVRAQuery::SuppressSubCubeGeneric(uint32_t mode, const std::vector<OVRASuppressEdge*>& edges) {
-    if (HasCache()) {
-        const uint32_t n = GetNumEdges() - 1;
-        for (OVRASuppressEdge* edge : edges) {
-            std::vector<BRNSmartPointer<OVRASet>> sets{edge->GetSet()};
-            std::vector<uint32_t> starts{edge->GetCurrentChunkStart()};
-            std::vector<uint32_t> sizes{edge->GetCurrentChunkSize()};
-            for (uint32_t i = 0; i < n; ++i) {
-                if (i == edge->GetEdge()) continue;
-                const BRNSmartPointer<OVRASet> other = GetEdge(i)->GetSet();
-                BRN_GUARDED(sets.push_back(other));
-                BRN_GUARDED(starts.push_back(0));
-                BRN_GUARDED(sizes.push_back(other->GetRowCount()));
-            }
-            SetCache(sets, starts, sizes);
-        }
-    }
+    if (HasCache())
+        for (OVRASuppressEdge* edge : edges)
+            SetEdgeWindowCache(edge->GetEdge(), edge->GetCurrentChunkStart(), edge->GetCurrentChunkSize());
     SetMode(mode);
     if (edges.empty() || edges.front()->GetCurrentChunkType() != CHUNK_M) return 0;
 

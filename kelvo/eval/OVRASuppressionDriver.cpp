@@ -36,10 +36,7 @@ void OVRAQuery::ApplySuppression(std::vector<uint32_t>& rowCounts) {
         if (!GetEdge(i)->GetSet() || GetEdge(i)->GetSet()->IsEmptySet()) return;
 
     const auto type = [&](uint32_t e) { return GetEdge(e)->GetProviderSuppressFlags() & 3u; };
-    const auto needs = [&](uint32_t e) {
-        OVRAQueryEdge* edge = GetEdge(e);
-        return edge->GetZeroCheckMark() < rowCounts[e] && edge->GetZeroCheckMark() < edge->GetNumCoord();
-    };
+    const auto needs = [&](uint32_t e) { return GetEdge(e)->NeedsZeroCheck(rowCounts[e]); };
     if (n == 2 && type(0) && type(1) && needs(0) && needs(1)) {
         const uint32_t types[2] = {type(0), type(1)};
         SetZeroCheckSuppressFlags(types[0] | types[1]);

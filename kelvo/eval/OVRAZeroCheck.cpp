@@ -52,6 +52,14 @@ public:
     uint32_t Pending() const { return size == 0 ? 0 : size - CountOf(calculated) - CountOf(result); }
     //! 1 when chunk row `row` is calculated.
     int IsCalculated(uint32_t row) const { return calculated ? calculated->Value(row) : 0; }
+    //! Fills `record` with the chunk, and with its result bits when `reported`.
+    void Describe(OVRAZeroCheckParameters& record, bool reported) const {
+        record.Set(set, mark, size, calculated, reported ? result : nullptr);
+    }
+    //! The adapter's zero check of `parameters` with the suppression of this edge.
+    void Check(std::vector<OVRAZeroCheckParameters*>& parameters) const {
+        query->ZeroCheck((type >> 1) & 1, type & 1, query->GetDimLine(), parameters);
+    }
 
     OVRAQuery* query;
     uint32_t edge;
@@ -91,15 +99,7 @@ OVRAQuery::ZCEdge::ZCEdge(OVRAQuery* owner, uint32_t index, uint32_t requested, 
 }
 
 void OVRAQuery::ZCEdge::ApplyResult() {
-    if (!result) return;
-    const uint32_t removed = result->Size() - result->Count();
-    OVRAQueryEdge* queryEdge = query->GetEdge(edge);
-    if (removed != 0) {
-        set->ApplyFilter(mark, result);
-        queryEdge->PurgeEdgeCache();  // its cursors walk the list the filter replaced
-    }
-    mark = mark + size - removed;
-    queryEdge->SetZeroCheckMark(mark);
+    if (result) query->GetEdge(edge)->ApplyZeroCheckResult(mark, result);
 }
 
 // --- helpers ---------------------------------------------------------------------------------------
@@ -114,7 +114,7 @@ void OVRAQuery::ZeroCheck(int, int, std::vector<BRNSmartPointer<OVRAMember>>&,
     OVRA_INTERNAL_ERROR("OVRAQuery::ZeroCheck");
 }
 
-bool OVRAQuery::HasSuppressCalculation(std::vector<BRNSmartPointer<OVRAMember>> members) {
+bool OVRAQuery::HasSuppressCalculation(const std::vector<BRNSmartPointer<OVRAMember>>& members) {
     for (const BRNSmartPointer<OVRAMember>& member : members) {
         if (!member->IsCalculated()) continue;
         struct Restore {
@@ -126,6 +126,20 @@ bool OVRAQuery::HasSuppressCalculation(std::vector<BRNSmartPointer<OVRAMember>> 
         if (member->IsSuppressCalculation()) return true;
     }
     return false;
+}
+
+void OVRAQuery::SetEdgeWindowCache(uint32_t edge, uint32_t start, uint32_t size) {
+    std::vector<BRNSmartPointer<OVRASet>> sets{GetEdge(edge)->GetSet()};
+    std::vector<uint32_t> starts{start};
+    std::vector<uint32_t> sizes{size};
+    for (uint32_t j = 0; j + 1 < GetNumEdges(); ++j) {
+        if (j == edge) continue;
+        const BRNSmartPointer<OVRASet> other = GetEdge(j)->GetSet();
+        BRN_GUARDED(sets.push_back(other));
+        BRN_GUARDED(starts.push_back(0));
+        BRN_GUARDED(sizes.push_back(other->GetRowCount()));
+    }
+    SetCache(sets, starts, sizes);
 }
 
 BRNSmartPointer<OVRASet> OVRAQuery::BuildOtherEdgesSet(ZCEdge& x, uint32_t a, uint32_t b) {
@@ -192,10 +206,10 @@ void OVRAQuery::ZeroCheckSingleSimple(ZCEdge& x, uint32_t a, uint32_t b, int* co
         return;
     }
     OVRAZeroCheckParameters checked, crossed;
-    checked.Set(x.set, x.mark, x.size, x.calculated, x.result);
+    x.Describe(checked, true);
     crossed.Set(other, 0, otherRows, otherCalc, nullptr);
     std::vector<OVRAZeroCheckParameters*> parameters{&checked, &crossed};
-    ZeroCheck((x.type >> 1) & 1, x.type & 1, GetDimLine(), parameters);
+    x.Check(parameters);
 }
 
 void OVRAQuery::ZeroCheckDoubleSimple(ZCEdge& first, ZCEdge& second) {
@@ -203,17 +217,17 @@ void OVRAQuery::ZeroCheckDoubleSimple(ZCEdge& first, ZCEdge& second) {
     OVRAZeroCheckParameters a, b;
     std::vector<OVRAZeroCheckParameters*> parameters{&a, &b};
     if (first.type == second.type) {
-        a.Set(first.set, first.mark, first.size, first.calculated, first.result);
-        b.Set(second.set, second.mark, second.size, second.calculated, second.result);
-        ZeroCheck((first.type >> 1) & 1, first.type & 1, GetDimLine(), parameters);
+        first.Describe(a, true);
+        second.Describe(b, true);
+        first.Check(parameters);
         return;
     }
-    a.Set(first.set, first.mark, first.size, first.calculated, first.result);
-    b.Set(second.set, second.mark, second.size, second.calculated, nullptr);
-    ZeroCheck((first.type >> 1) & 1, first.type & 1, GetDimLine(), parameters);
-    a.Set(first.set, first.mark, first.size, first.calculated, nullptr);
-    b.Set(second.set, second.mark, second.size, second.calculated, second.result);
-    ZeroCheck((second.type >> 1) & 1, second.type & 1, GetDimLine(), parameters);
+    first.Describe(a, true);
+    second.Describe(b, false);
+    first.Check(parameters);
+    first.Describe(a, false);
+    second.Describe(b, true);
+    second.Check(parameters);
 }
 
 // --- the toolkit's stage --------------------------------------------------------------------------------
@@ -338,7 +352,6 @@ void OVRAQuery::ZeroCheckDoubleComplex(ZCEdge& first, ZCEdge& second) {
 // --- the checks ---------------------------------------------------------------------------------------
 
 void OVRAQuery::CheckOne(uint32_t type, uint32_t edge, uint32_t requested) {
-    OVRAQueryEdge* queryEdge = GetEdge(edge);
     do {
         ZCEdge checked(this, edge, requested, type);
         int complex = 0;
@@ -347,32 +360,16 @@ void OVRAQuery::CheckOne(uint32_t type, uint32_t edge, uint32_t requested) {
             ZeroCheckSingleSimple(checked, NO_EDGE, 0, &complex);
         }
         if (complex || checked.hasCalculations) {
-            if (HasCache()) {
-                std::vector<BRNSmartPointer<OVRASet>> sets{checked.set};
-                std::vector<uint32_t> starts{checked.mark};
-                std::vector<uint32_t> sizes{checked.size};
-                for (uint32_t j = 0; j + 1 < GetNumEdges(); ++j) {
-                    if (j == edge) continue;
-                    const BRNSmartPointer<OVRASet> other = GetEdge(j)->GetSet();
-                    BRN_GUARDED(sets.push_back(other));
-                    BRN_GUARDED(starts.push_back(0));
-                    BRN_GUARDED(sizes.push_back(other->GetRowCount()));
-                }
-                SetCache(sets, starts, sizes);
-            }
+            if (HasCache()) SetEdgeWindowCache(edge, checked.mark, checked.size);
             const OVRATimer::Scope timed(this, OVRATimer::GENERIC_SUPPRESS);
             ZeroCheckSingleComplex(checked, NO_EDGE, 0, complex);
         }
         checked.ApplyResult();
-        queryEdge = GetEdge(edge);
-    } while (queryEdge->GetZeroCheckMark() < requested && queryEdge->GetZeroCheckMark() < queryEdge->GetNumCoord());
+    } while (GetEdge(edge)->NeedsZeroCheck(requested));
 }
 
 void OVRAQuery::CheckTwo(const uint32_t* types, const uint32_t* requested) {
-    const auto needs = [&](uint32_t e) {
-        OVRAQueryEdge* edge = GetEdge(e);
-        return edge->GetZeroCheckMark() < requested[e] && edge->GetZeroCheckMark() < edge->GetNumCoord();
-    };
+    const auto needs = [&](uint32_t e) { return GetEdge(e)->NeedsZeroCheck(requested[e]); };
     do {
         ZCEdge a(this, 0, requested[0], types[0]);
         ZCEdge b(this, 1, requested[1], types[1]);
@@ -385,14 +382,8 @@ void OVRAQuery::CheckTwo(const uint32_t* types, const uint32_t* requested) {
         }
         const bool calculations = a.hasCalculations || b.hasCalculations;
         if (HasCache() && (calculations || complexA || complexB)) {
-            std::vector<BRNSmartPointer<OVRASet>> sets{a.set, b.set};
-            std::vector<uint32_t> starts{a.mark, 0};
-            std::vector<uint32_t> sizes{a.size, b.set->GetRowCount()};
-            SetCache(sets, starts, sizes);
-            sets = {b.set, a.set};
-            starts = {b.mark, 0};
-            sizes = {b.size, a.set->GetRowCount()};
-            SetCache(sets, starts, sizes);
+            SetEdgeWindowCache(0, a.mark, a.size);
+            SetEdgeWindowCache(1, b.mark, b.size);
         }
         {
             const OVRATimer::Scope timed(this, OVRATimer::GENERIC_SUPPRESS);

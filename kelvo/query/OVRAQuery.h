@@ -615,8 +615,11 @@ private:
     //! The crossing of the edges other than `edge`'s, rows [mark, mark + b) of edge `a` left
     //! out; null when an edge has no row left.
     BRNSmartPointer<OVRASet> BuildOtherEdgesSet(ZCEdge& edge, uint32_t a, uint32_t b);
+    //! Announces to the cell cache rows `start` to `start + size - 1` of edge `edge`, crossed
+    //! with every row of the other edges before the slicer. It does not ask HasCache.
+    void SetEdgeWindowCache(uint32_t edge, uint32_t start, uint32_t size);
     //! True when a calculated member of `members` is to be evaluated by suppression.
-    bool HasSuppressCalculation(std::vector<BRNSmartPointer<OVRAMember>> members);
+    bool HasSuppressCalculation(const std::vector<BRNSmartPointer<OVRAMember>>& members);
 
     int32_t m_suppressionInProgress = 0;
     uint32_t m_subCubeMode = 0;

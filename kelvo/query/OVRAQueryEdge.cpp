@@ -194,3 +194,14 @@ BRNSmartPointer<OVRATupleRef> OVRAQueryEdge::FetchTuple(uint32_t index) {
     while (m_cursors.size() > CURSOR_CACHE_SIZE) m_cursors.pop_back();
     return cursor;
 }
+
+// --- suppression -----------------------------------------------------------------------------------
+
+void OVRAQueryEdge::ApplyZeroCheckResult(uint32_t mark, const BRNSmartPointer<OVRAFlags>& kept) {
+    const uint32_t removed = kept->Size() - kept->Count();
+    if (removed != 0) {
+        m_set->ApplyFilter(mark, kept);
+        PurgeEdgeCache();  // its cursors walk the list the filter replaced
+    }
+    SetZeroCheckMark(mark + kept->Size() - removed);
+}

@@ -20,6 +20,7 @@
 #include "dom/BRNIDOM.h"
 #include "foundation/OVRALevel.h"
 #include "foundation/OVRAMember.h"
+#include "tuples/OVRAFlags.h"
 #include "tuples/OVRASet.h"
 #include "tuples/OVRATupleRef.h"
 
@@ -107,6 +108,14 @@ public:
     //! The progress mark of the zero check and sub-cube suppression.
     void SetZeroCheckMark(uint32_t mark) { m_zeroCheckMark = mark; }
     uint32_t GetZeroCheckMark() const { return m_zeroCheckMark; }
+    //! Ends a round of the check of the rows from `mark` that `kept` covers: filters the rows
+    //! whose bit is clear out of the set, drops the cursors if any went, and moves the mark
+    //! past the rows that stayed.
+    void ApplyZeroCheckResult(uint32_t mark, const BRNSmartPointer<OVRAFlags>& kept);
+    //! True while the mark is short of both `requested` rows and the end of the set.
+    bool NeedsZeroCheck(uint32_t requested) const {
+        return m_zeroCheckMark < requested && m_zeroCheckMark < GetNumCoord();
+    }
 
 private:
     //! The built-in default properties at every position.
