@@ -23,6 +23,7 @@
 #include "memory/MemMember.h"
 #include "memory/MemQuery.h"
 #include "query/QueryFixtures.h"
+#include "support/CellCountingQuery.h"
 #include "support/ConnectedModel.h"
 #include "support/ProgramBuilder.h"
 #include "support/RaisedError.h"
@@ -36,18 +37,13 @@ using Rows = std::vector<Row>;
 using Words = std::vector<uint32_t>;
 
 //! An in-memory query that counts its cell reads and lets a test add request named sets.
-class SetQuery : public MemQuery {
+class SetQuery : public CellCountingQuery<MemQuery> {
 public:
-    using MemQuery::MemQuery;
+    using CellCountingQuery<MemQuery>::CellCountingQuery;
     using OVRAQuery::AddNamedSetRecord;
 
-    BRNSmartPointer<OVRAResult> ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>& cellDomain) override {
-        ++cells;
-        return MemQuery::ProviderQuery(cellDomain);
-    }
     int IsMultiHierPerDimSupportOn() override { return byHierarchies; }
 
-    int cells = 0;
     int byHierarchies = 0;
 };
 
