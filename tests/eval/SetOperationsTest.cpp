@@ -23,6 +23,7 @@
 #include "memory/MemMember.h"
 #include "memory/MemQuery.h"
 #include "query/QueryFixtures.h"
+#include "support/CellCountingQuery.h"
 #include "support/ConnectedModel.h"
 #include "support/ProgramBuilder.h"
 #include "support/RaisedError.h"
@@ -33,21 +34,15 @@ namespace {
 
 using Row = std::vector<OVRAMember*>;
 using Rows = std::vector<Row>;
-using Words = std::vector<uint32_t>;
 
 //! An in-memory query that counts its cell reads and lets a test add request named sets.
-class SetQuery : public MemQuery {
+class SetQuery : public CellCountingQuery<MemQuery> {
 public:
-    using MemQuery::MemQuery;
+    using CellCountingQuery<MemQuery>::CellCountingQuery;
     using OVRAQuery::AddNamedSetRecord;
 
-    BRNSmartPointer<OVRAResult> ProviderQuery(std::vector<BRNSmartPointer<OVRAMember>>& cellDomain) override {
-        ++cells;
-        return MemQuery::ProviderQuery(cellDomain);
-    }
     int IsMultiHierPerDimSupportOn() override { return byHierarchies; }
 
-    int cells = 0;
     int byHierarchies = 0;
 };
 
@@ -91,9 +86,7 @@ protected:
 
     //! The program of `parts` one after the other and a return; its position.
     uint64_t Program(std::initializer_list<Words> parts) {
-        const uint64_t start = q->GetProgram().Size();
-        for (const Words& part : parts)
-            for (const uint32_t word : part) q->AddCode(word);
+        const uint64_t start = AddCode(*q, Join(parts));
         q->AddCode(OP_return);
         return start;
     }
@@ -108,12 +101,6 @@ protected:
         block.insert(block.end(), body.begin(), body.end());
         block.push_back(OP_return);
         return block;
-    }
-    //! The words of `parts` one after the other.
-    static Words Join(std::initializer_list<Words> parts) {
-        Words words;
-        for (const Words& part : parts) words.insert(words.end(), part.begin(), part.end());
-        return words;
     }
     //! The fragment that answers the cell of the tuple in the context.
     static Words CellValue() { return Block({OP_queryContext, 0}); }
@@ -321,10 +308,8 @@ TEST_F(SetOperations, HeadTailAndSubsetMakeNewSets) {
     };
     for (const Case& c : cases) {
         BRNSmartPointer<OVRASet> input = SetOf(abc);
-        const uint64_t at = q->GetProgram().Size();
-        for (uint32_t word : S(input)) q->AddCode(word);
-        for (const Words& operand : c.operands)
-            for (uint32_t word : operand) q->AddCode(word);
+        const uint64_t at = AddCode(*q, S(input));
+        for (const Words& operand : c.operands) AddCode(*q, operand);
         Program({c.operation});
         BRNSmartPointer<OVRASet> result = q->EvaluateSet(at, 0, 0);
         EXPECT_EQ(RowsOf(result), c.expected) << c.name;
@@ -421,8 +406,7 @@ TEST_F(SetOperations, ErrorsOfTheSetAlgebraEndTheRun) {
     for (const Case& c : cases) {
         Renew();
         const uint64_t at = q->GetProgram().Size();
-        for (const Words& part : c.program())
-            for (uint32_t word : part) q->AddCode(word);
+        for (const Words& part : c.program()) AddCode(*q, part);
         // What follows the failing operation never runs: it would read a cell.
         Program({{OP_queryContext, 0}});
         BRNSmartPointer<OVRASet> set = q->EvaluateSet(at, 0, 0);

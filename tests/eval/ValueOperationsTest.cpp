@@ -30,8 +30,6 @@
 
 namespace {
 
-using Words = std::vector<uint32_t>;
-
 //! The name of the shelf property, which a property keeps by reference.
 const I18NString SHELF_NAME("Shelf");
 
@@ -103,16 +101,10 @@ protected:
         if (OpcodeTable[code].words == 1) return {code, cellQueryFlag};
         return {code};
     }
-    static Words Join(std::initializer_list<Words> parts) {
-        Words words;
-        for (const Words& part : parts) words.insert(words.end(), part.begin(), part.end());
-        return words;
-    }
 
     //! Runs `words` followed by a return.
     BRNSmartPointer<OVRAResult> Run(const Words& words, int shortCut = 0) {
-        const uint64_t at = query.GetProgram().Size();
-        for (uint32_t word : words) query.AddCode(word);
+        const uint64_t at = AddCode(query, words);
         query.AddCode(OP_return);
         return query.EvaluateResult(at, shortCut);
     }
