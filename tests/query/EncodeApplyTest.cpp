@@ -38,6 +38,7 @@ namespace {
 
 using encodetest::attribute;
 using encodetest::element;
+using querytest::Kinds;
 using querytest::word;
 
 //! The arguments one after the other.
@@ -63,13 +64,6 @@ std::string Item(uint32_t kindId, const std::string& uniqueName) { return encode
 std::string Int(int value) { return encodetest::cn(OVRAStr::IntegerKindWord, std::to_string(value)); }
 std::string Str(const std::string& text) { return encodetest::cn(OVRAStr::StringKindWord, text); }
 std::string Bool(uint32_t wordId) { return encodetest::cn(OVRAStr::BooleanKindWord, word(wordId)); }
-
-//! The kinds of a flag map as letters, U, D and R per unit.
-std::string Kinds(const OVRAQueryDimFlag& flags) {
-    std::string text;
-    for (const OVRAQueryDimFlagDetail& entry : flags.Entries()) text += "UDR"[entry.kind];
-    return text;
-}
 
 //! The marks of a flag map, P for 0 and ! for 1.
 std::string Marks(const OVRAQueryDimFlag& flags) {
