@@ -44,7 +44,7 @@ public:
     using OVRAQuery::EncodeNamedSet;
 };
 
-std::string Word(uint32_t id) { return VOSKI18Nres::getString(id).toUtf8(); }
+using bench::Word;
 
 //! A product dimension of kMembers items and a measure.
 struct Model {
