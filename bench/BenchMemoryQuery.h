@@ -27,13 +27,15 @@
 
 namespace bench {
 
+//! The string-table text of `id`.
+inline std::string Word(uint32_t id) { return VOSKI18Nres::getString(id).toUtf8(); }
+
 //! The host's configuration of the in-memory data source (or of the data source `provider`
 //! of in-memory connections), with member and tuple lists of up to `limit` entries.
 inline void ConfigureMemberListLimit(uint32_t limit, const std::string& provider = MemConnection::PROVIDER) {
-    const auto key = [](uint32_t id) { return VOSKI18Nres::getString(id).toUtf8(); };
     const std::string xml = "<Configuration><ProviderDetails name=\"" + provider + "\"><" +
-                            key(OVRAStr::ParameterElement) + " " + key(OVRAStr::ParameterNameAttr) + "=\"" +
-                            key(OVRAStr::MemberListLimitKey) + "\" " + key(OVRAStr::ValueAttr) + "=\"" +
+                            Word(OVRAStr::ParameterElement) + " " + Word(OVRAStr::ParameterNameAttr) + "=\"" +
+                            Word(OVRAStr::MemberListLimitKey) + "\" " + Word(OVRAStr::ValueAttr) + "=\"" +
                             std::to_string(limit) + "\"/></ProviderDetails></Configuration>";
     HXWDispatcher::SetConfiguration(HXWConfiguration::CreateFromMemory(xml.data(), xml.size(), nullptr));
 }

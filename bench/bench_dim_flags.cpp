@@ -16,8 +16,8 @@ template <class Query>
 void DeriveOverUnits(benchmark::State& state, int dimensions, int hierarchiesEach) {
     bench::MemoryModel model;
     for (int d = 0; d < dimensions; ++d) {
-        MemDimension* dimension = model.build.AddDimension(std::string("D").append(std::to_string(d)));
-        for (int h = 0; h < hierarchiesEach; ++h) model.build.AddHierarchy(dimension, std::string("H").append(std::to_string(h)));
+        MemDimension* dimension = model.build.AddDimension(bench::Name("D", d));
+        for (int h = 0; h < hierarchiesEach; ++h) model.build.AddHierarchy(dimension, bench::Name("H", h));
     }
     Query query(&model.connection);
     query.SetCube(model.cube);

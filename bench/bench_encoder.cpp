@@ -44,7 +44,7 @@ public:
     using OVRAQuery::EncodeNamedSet;
 };
 
-std::string Word(uint32_t id) { return VOSKI18Nres::getString(id).toUtf8(); }
+using bench::Word;
 
 //! A product dimension of kMembers items and a measure.
 struct Model {
@@ -66,7 +66,7 @@ struct Model {
                                      .append("\">");
         const std::string close = std::string("</").append(Word(OVRAStr::CubeItemElement)).append(">");
         for (int i = 0; i < kMembers; ++i) {
-            members.push_back(model.build.AddMember(item, std::string("m").append(std::to_string(i))));
+            members.push_back(model.build.AddMember(item, bench::Name("m", i)));
             I18NString name;
             members.back()->GetUniqueName(name);
             references.push_back(std::string(open).append(name.toUtf8()).append(close));

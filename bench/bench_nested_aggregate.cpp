@@ -53,7 +53,7 @@ void NestedSum(benchmark::State& state, bool cached) {
     std::vector<BRNSmartPointer<OVRAMember>> cities;
     std::vector<std::vector<BRNSmartPointer<OVRAMember>>> cells;
     for (int i = 0; i < kTuples; ++i) {
-        MemMember* m = model.build.AddMember(city, std::string("C").append(std::to_string(i)));
+        MemMember* m = model.build.AddMember(city, bench::Name("C", i));
         model.build.SetCell({tea, m, units}, static_cast<double>(i % 10));
         cities.emplace_back(m);
         cells.push_back({BRNSmartPointer<OVRAMember>(tea), BRNSmartPointer<OVRAMember>(m),

@@ -33,7 +33,7 @@ struct RankModel {
         std::mt19937 random(7);
         std::uniform_int_distribution<int> draw(0, n / 4);  // ties among the values
         for (int i = 0; i < n; ++i) {
-            MemMember* member = model.build.AddMember(item, std::string("M").append(std::to_string(i)), all);
+            MemMember* member = model.build.AddMember(item, bench::Name("M", i), all);
             const double value = draw(random);
             model.build.SetCell({member, units}, value);
             members.emplace_back(member);

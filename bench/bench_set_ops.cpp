@@ -11,13 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "BenchMemoryQuery.h"
-#include "host/HXWConfiguration.h"
-#include "host/HXWDispatcher.h"
 #include "query/OVRAOperationTables.h"
 #include "support/ExpressionQuery.h"
 #include "tuples/OVRASet.h"
@@ -27,23 +23,10 @@ namespace {
 constexpr uint32_t kMembers = 1000;
 constexpr double kTuples = 1e6;
 
-//! A host configuration whose set size limit the million tuples stay below, while it lives.
-struct SizeLimit {
-    SizeLimit() {
-        auto word = [](uint32_t id) { return VOSKI18Nres::getString(id).toUtf8(); };
-        const std::string xml = std::string("<Configuration><ProviderDetails name=\"") + MemConnection::PROVIDER +
-                                "\"><" + word(OVRAStr::ParameterElement) + " " + word(OVRAStr::ParameterNameAttr) +
-                                "=\"" + word(OVRAStr::MemberListLimitKey) + "\" " + word(OVRAStr::ValueAttr) +
-                                "=\"2000000\"/></ProviderDetails></Configuration>";
-        HXWDispatcher::SetConfiguration(HXWConfiguration::CreateFromMemory(xml.data(), xml.size(), nullptr));
-    }
-    ~SizeLimit() { HXWDispatcher::SetConfiguration(nullptr); }
-};
-
 //! 1,000 products and 1,000 cities with a cell for each product in ten cities; the
 //! interpreter's query and the stand-in query of the baseline, each with its crossjoin.
 struct Model {
-    SizeLimit limit;  // first: the queries read it when they are made
+    bench::MemberListLimit limit{2000000};  // first: the queries read it when they are made
     bench::MemoryModel model;
     MemHierarchy* products = model.build.AddHierarchy(model.build.AddDimension("Product"), "Products", MEM_MULTI_ROOT);
     MemHierarchy* markets = model.build.AddHierarchy(model.build.AddDimension("Market"), "Markets", MEM_MULTI_ROOT);

@@ -51,7 +51,7 @@ void Lookups(benchmark::State& state, int contexts) {
     MemMember* all = model.build.AddMember(model.build.AddLevel(hierarchy, "Total"), "All products");
     MemLevel* item = model.build.AddLevel(hierarchy, "Item");
     std::vector<BRNSmartPointer<OVRAMember>> members;
-    for (int i = 0; i < contexts; ++i) members.emplace_back(model.build.AddMember(item, std::string("M").append(std::to_string(i)), all));
+    for (int i = 0; i < contexts; ++i) members.emplace_back(model.build.AddMember(item, bench::Name("M", i), all));
     model.build.AddMeasure("Units");
     MemQuery query(&model.connection);
     query.SetCube(model.cube);

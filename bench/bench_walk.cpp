@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string Word(uint32_t id) { return VOSKI18Nres::getString(id).toUtf8(); }
+using bench::Word;
 
 // The texts are built by appending: concatenations of temporaries draw false -Wrestrict
 // warnings from GCC 12.

@@ -1,7 +1,7 @@
 // Shared pieces of the result-delivery suites: the connected three-dimension cube of the
 // support fixtures (products, regions and a parent-child staff hierarchy) with a query over
 // it, and the making of query edges straight from sets, as the walk of a request would
-// bind them. A property double answers a chosen value and format and counts the formats it
+// bind them; the same cube with a day hierarchy of twelve roots and a stored measure. A property double answers a chosen value and format and counts the formats it
 // is asked for; a window query stands for an adapter whose suppression keeps chosen rows
 // and whose cell cache records what it is told.
 #pragma once
@@ -140,6 +140,28 @@ protected:
         edge->SetSuppressFlags(suppressFlags, 0, I18NString());
         return edge;
     }
+};
+
+//! The delivery cube with a day hierarchy of twelve roots (D1 to D12) and a stored measure;
+//! a suite makes its query once it has declared what else it needs.
+class DaysTest : public DeliveryTest {
+protected:
+    DaysTest() {
+        days = build.AddHierarchy(build.AddDimension("Day"), "Days", MEM_MULTI_ROOT);
+        day = build.AddLevel(days, "Day");
+        for (int i = 1; i <= 12; ++i) dayMembers.push_back(build.AddMember(day, "D" + std::to_string(i)));
+        units = build.AddMeasure("Units");
+    }
+    //! `count` days from the day numbered `first` (from 0).
+    std::vector<OVRAMember*> Days(size_t count, size_t first = 0) {
+        return std::vector<OVRAMember*>(dayMembers.begin() + static_cast<long>(first),
+                                        dayMembers.begin() + static_cast<long>(first + count));
+    }
+
+    MemHierarchy* days = nullptr;
+    MemLevel* day = nullptr;
+    std::vector<OVRAMember*> dayMembers;
+    MemMember* units = nullptr;
 };
 
 }  // namespace deliverytest

@@ -43,25 +43,15 @@ public:
 };
 
 //! The delivery cube with twelve days and a stored measure, and windows over a CellQuery.
-class IteratorTest : public DeliveryTest {
+class IteratorTest : public DaysTest {
 protected:
-    IteratorTest() {
-        days = build.AddHierarchy(build.AddDimension("Day"), "Days", MEM_MULTI_ROOT);
-        day = build.AddLevel(days, "Day");
-        for (int i = 1; i <= 12; ++i) dayMembers.push_back(build.AddMember(day, "D" + std::to_string(i)));
-        units = build.AddMeasure("Units");
-        MakeQuery<CellQuery>();
-    }
+    IteratorTest() { MakeQuery<CellQuery>(); }
     CellQuery& Cells() { return static_cast<CellQuery&>(Query()); }
     //! A new query, once the window and master dataset of the last one are gone.
     void Fresh() {
         partial.reset();
         master.reset();
         MakeQuery<CellQuery>();
-    }
-    std::vector<OVRAMember*> Days(size_t count, size_t first = 0) {
-        return std::vector<OVRAMember*>(dayMembers.begin() + static_cast<long>(first),
-                                        dayMembers.begin() + static_cast<long>(first + count));
     }
     //! Stores `value` in the cell of `members`, the default members of the other dimensions
     //! and the units.
@@ -95,10 +85,6 @@ protected:
         return std::unique_ptr<OVRAEdgeIterator>(static_cast<OVRAEdgeIterator*>(partial->GetEdgeIterator(edge)));
     }
 
-    MemHierarchy* days = nullptr;
-    MemLevel* day = nullptr;
-    std::vector<OVRAMember*> dayMembers;
-    MemMember* units = nullptr;
     std::unique_ptr<OVRAMasterDataset> master;
     std::unique_ptr<OVRAPartialDataset> partial;
     std::vector<uint32_t> sizes;

@@ -24,19 +24,10 @@ namespace {
 
 using namespace deliverytest;
 
-class PartialDataset : public DeliveryTest {
+class PartialDataset : public DaysTest {
 protected:
-    PartialDataset() {
-        days = build.AddHierarchy(build.AddDimension("Day"), "Days", MEM_MULTI_ROOT);
-        day = build.AddLevel(days, "Day");
-        for (int i = 1; i <= 12; ++i) dayMembers.push_back(build.AddMember(day, "D" + std::to_string(i)));
-        units = build.AddMeasure("Units");
-        MakeQuery<WindowQuery>();
-    }
+    PartialDataset() { MakeQuery<WindowQuery>(); }
     WindowQuery& Window() { return static_cast<WindowQuery&>(Query()); }
-    std::vector<OVRAMember*> Days(size_t count) {
-        return std::vector<OVRAMember*>(dayMembers.begin(), dayMembers.begin() + static_cast<long>(count));
-    }
     //! A window of `master` as the host asks for it; null when none is made.
     std::unique_ptr<OVRAPartialDataset> Window(OVRAMasterDataset& master, const std::vector<int32_t>& starts,
                                                const std::vector<int32_t>& counts, int firstMode = 0,
@@ -46,10 +37,6 @@ protected:
             static_cast<OVRAPartialDataset*>(master.GetPartialDataset(starts, counts, sizes, firstMode, secondMode)));
     }
 
-    MemHierarchy* days = nullptr;
-    MemLevel* day = nullptr;
-    std::vector<OVRAMember*> dayMembers;
-    MemMember* units = nullptr;
     std::vector<uint32_t> sizes;
 };
 

@@ -10,21 +10,16 @@
 #include "foundation/OVRAResult.h"
 #include "query/OVRAOperationTables.h"
 #include "query/OVRAQueryDimFlag.h"
+#include "query/QueryFixtures.h"
 #include "support/FlagCube.h"
 #include "support/RaisedError.h"
 
 namespace {
 
 using flagcube::FlagCubeTest;
+using querytest::Kinds;
 
 const OVRAQueryDimFlagDetail OPEN{DIM_FLAG_U, DIM_FLAG_NOT_P};
-
-//! The kinds of a map as letters, "UDR" for U, D and R.
-std::string Kinds(const OVRAQueryDimFlag& flags) {
-    std::string text;
-    for (const OVRAQueryDimFlagDetail& entry : flags.Entries()) text += "UDR"[entry.kind];
-    return text;
-}
 
 class DependencyFlags : public FlagCubeTest {};
 

@@ -38,9 +38,8 @@ namespace {
 
 using encodetest::attribute;
 using encodetest::element;
+using querytest::Kinds;
 using querytest::word;
-
-std::string Word(uint32_t id) { return word(id); }
 
 //! The arguments one after the other.
 std::string Join(const std::vector<std::string>& arguments) {
@@ -65,13 +64,6 @@ std::string Item(uint32_t kindId, const std::string& uniqueName) { return encode
 std::string Int(int value) { return encodetest::cn(OVRAStr::IntegerKindWord, std::to_string(value)); }
 std::string Str(const std::string& text) { return encodetest::cn(OVRAStr::StringKindWord, text); }
 std::string Bool(uint32_t wordId) { return encodetest::cn(OVRAStr::BooleanKindWord, word(wordId)); }
-
-//! The kinds of a flag map as letters, U, D and R per unit.
-std::string Kinds(const OVRAQueryDimFlag& flags) {
-    std::string text;
-    for (const OVRAQueryDimFlagDetail& entry : flags.Entries()) text += "UDR"[entry.kind];
-    return text;
-}
 
 //! The marks of a flag map, P for 0 and ! for 1.
 std::string Marks(const OVRAQueryDimFlag& flags) {
@@ -345,19 +337,19 @@ TEST_F(EncodeApplyTest, EveryFamilyWritesItsLayout) {
         {Op(OP_differenceSet, {SET_TOP, SET_TOP, Int(2)}), "51 0 51 0 56 2", SET_ELEMENT},
         // descendants: the flag words combine bit by bit, none is "at the target"
         {Op(OP_descendantSet, {DRINKS, ITEM}), "123 Drinks 122 Item 126 " + ALL + " 40 16", SET_ELEMENT},
-        {Op(OP_descendantSet, {DRINKS, Int(1), Str(Word(OVRAStr::DescendantFlagWordB)),
-                               Str(Word(OVRAStr::DescendantFlagWordC))}),
+        {Op(OP_descendantSet, {DRINKS, Int(1), Str(word(OVRAStr::DescendantFlagWordB)),
+                               Str(word(OVRAStr::DescendantFlagWordC))}),
          "123 Drinks 126 #1 126 " + ALL + " 40 96", SET_ELEMENT},
-        {Op(OP_descendantSet, {DRINKS, Int(1), Str(Word(OVRAStr::DescendantFlagWordA)),
-                               Str(Word(OVRAStr::DescendantFlagWordA))}),
+        {Op(OP_descendantSet, {DRINKS, Int(1), Str(word(OVRAStr::DescendantFlagWordA)),
+                               Str(word(OVRAStr::DescendantFlagWordA))}),
          "123 Drinks 126 #1 126 " + ALL + " 40 16", SET_ELEMENT},
-        {Op(OP_descendantSet, {DRINKS, Int(1), Str(Word(OVRAStr::DescendantFlagWordD)),
-                               Str(Word(OVRAStr::DescendantFlagWordB))}),
+        {Op(OP_descendantSet, {DRINKS, Int(1), Str(word(OVRAStr::DescendantFlagWordD)),
+                               Str(word(OVRAStr::DescendantFlagWordB))}),
          "123 Drinks 126 #1 126 " + ALL + " 40 160", SET_ELEMENT},
         // selections with an inline block: length, code, 140
         {Op(OP_filterSet, {SET_TOP, Int(1)}), "51 0 42 3 126 #1 140", SET_ELEMENT},
         {Op(OP_orderSet, {SET_TOP, UNITS}), "51 0 43 1 1 5 123 Units 133 0 140", SET_ELEMENT},
-        {Op(OP_orderSet, {SET_TOP, UNITS, Str(Word(OVRAStr::OrderFlagWord)), Bool(OVRAStr::FalseWord)}),
+        {Op(OP_orderSet, {SET_TOP, UNITS, Str(word(OVRAStr::OrderFlagWord)), Bool(OVRAStr::FalseWord)}),
          "51 0 43 0 0 5 123 Units 133 0 140", SET_ELEMENT},
         {Op(OP_orderSet, {SET_TOP, UNITS, Str("other"), YES}), "51 0 43 1 1 5 123 Units 133 0 140", SET_ELEMENT},
         {Op(OP_topCountSet, {SET_TOP, Int(2), UNITS}), "51 0 126 #2 45 5 123 Units 133 0 140", SET_ELEMENT},
@@ -412,7 +404,7 @@ TEST_F(EncodeApplyTest, EveryFamilyWritesItsLayout) {
 TEST_F(EncodeApplyTest, PropertyValueOfTheCurrentOrAGivenMember) {
     const std::string COLOUR = Item(OVRAStr::PropertyKindWord, "[Product].[Colour]");
     const std::string ITEM_COLOUR = Item(OVRAStr::PropertyKindWord, "[Product].[Item].[Colour]");
-    const std::string CAPTION = Item(OVRAStr::PropertyKindWord, Word(OVRAStr::MemberCaptionProperty));
+    const std::string CAPTION = Item(OVRAStr::PropertyKindWord, word(OVRAStr::MemberCaptionProperty));
     const struct {
         std::string request, words, kinds;
     } cases[] = {
@@ -438,7 +430,7 @@ TEST_F(EncodeApplyTest, HeadOfAMemberChildrenOrDescendantSetTakesItsCount) {
     const LayoutCase cases[] = {
         {Op(OP_head, {Op(OP_childrenSet, {DRINKS}), Int(3)}), "123 Drinks 126 #3 37", SET_ELEMENT},
         {Op(OP_head, {Op(OP_memberSet, {ITEM})}), "122 Item 126 #1 36", SET_ELEMENT},
-        {Op(OP_head, {Op(OP_descendantSet, {DRINKS, ITEM, Str(Word(OVRAStr::DescendantFlagWordC))}), Int(2)}),
+        {Op(OP_head, {Op(OP_descendantSet, {DRINKS, ITEM, Str(word(OVRAStr::DescendantFlagWordC))}), Int(2)}),
          "123 Drinks 122 Item 126 #2 40 64", SET_ELEMENT},
         {Op(OP_topCountSet, {Op(OP_childrenSet, {DRINKS}), Int(2)}), "123 Drinks 126 #2 37", SET_ELEMENT},
         // Any other head is operation 31, and so is a head of a head.
@@ -600,10 +592,10 @@ struct ErrorCase {
 };
 
 TEST_F(EncodeApplyTest, ArgumentErrorsAreReportedAndEncodingGoesOn) {
-    const std::string PARENT = Word(static_cast<uint32_t>(GetOpcodeElementId(OP_parent)));
-    const std::string QUAL = Word(static_cast<uint32_t>(GetOpcodeElementId(OP_qualhierarchy)));
-    const std::string EXPRESSION = Word(OVRAStr::ExpressionOpElement);
-    const std::string COALESCE = Word(static_cast<uint32_t>(GetOpcodeElementId(OP_coalesceEmpty)));
+    const std::string PARENT = word(static_cast<uint32_t>(GetOpcodeElementId(OP_parent)));
+    const std::string QUAL = word(static_cast<uint32_t>(GetOpcodeElementId(OP_qualhierarchy)));
+    const std::string EXPRESSION = word(OVRAStr::ExpressionOpElement);
+    const std::string COALESCE = word(static_cast<uint32_t>(GetOpcodeElementId(OP_coalesceEmpty)));
     const ErrorCase cases[] = {
         {NamedOp("noSuchOp", {TEA}), {"-5050041 0x99d4b4ce OVRAQuery::EncodeApply [noSuchOp|0|]"}},
         // the children of the first argument are encoded for their own errors; an operation
@@ -620,15 +612,15 @@ TEST_F(EncodeApplyTest, ArgumentErrorsAreReportedAndEncodingGoesOn) {
         {Op(OP_namedSet, {Int(1)}), {"-5050030 0x99dc98bf OVRAQuery::Encode() [|0|]"}},
         {Op(OP_namedSet, {Str("Nope")}), {"-5050031 0x99da62c6 OVRAQuery::EncodeNamedSet() [Nope|0|]"}, 0x1DE, false},
         {Op(OP_propertyValue, {Item(OVRAStr::MemberKindWord, "[Product].[Colour]")}),
-         {"-5050038 0x99d97abc OVRAQuery::EncodeApply [" + Word(OVRAStr::MemberKindWord) + "|0|]"}},
+         {"-5050038 0x99d97abc OVRAQuery::EncodeApply [" + word(OVRAStr::MemberKindWord) + "|0|]"}},
         {Op(OP_propertyValue, {Item(OVRAStr::PropertyKindWord, "[Product].[Nothing]")}),
          {"-5050084 0x99db6b2a OVRAConnection::ParsePropertyName [[Product].[Nothing]|0|]"}},
         {Op(OP_expression, {Int(1)}), {"-5050066 0x99df692d OVRAQuery::EncodeApply [|0|]"}},
         {Op(OP_expression, {Str("x")}), {"-5050042 0x99d7da44 OVRAQuery::EncodeApply [" + EXPRESSION + "|0|]"}},
         // coalesceEmpty gives a value, which cannot stand where a set is needed
-        {Op(OP_coalesceEmpty, {UNITS, PRICE}), {"-5050063 0x99d13162 OVRAQuery::Encode [" + COALESCE + "|0|" + Word(OVRAStr::ValueAttr) + "]"}, 0x40, false},
+        {Op(OP_coalesceEmpty, {UNITS, PRICE}), {"-5050063 0x99d13162 OVRAQuery::Encode [" + COALESCE + "|0|" + word(OVRAStr::ValueAttr) + "]"}, 0x40, false},
         {Op(OP_crossJoinSet, {Op(OP_coalesceEmpty, {UNITS, PRICE})}),
-         {"-5050063 0x99d13162 OVRAQuery::Encode [" + COALESCE + "|0|" + Word(OVRAStr::ValueAttr) + "]"}, 0x1DE, false},
+         {"-5050063 0x99d13162 OVRAQuery::Encode [" + COALESCE + "|0|" + word(OVRAStr::ValueAttr) + "]"}, 0x1DE, false},
     };
     for (const ErrorCase& c : cases) {
         const Compiled compiled = Compile(c.request, c.mask);
@@ -642,7 +634,7 @@ TEST_F(EncodeApplyTest, ArgumentErrorsAreReportedAndEncodingGoesOn) {
     Compile(Op(OP_parent, {encodetest::ciWord("nonsense", "x")}));
     ASSERT_EQ(query->GetMessageRecords().size(), 1u);
     EXPECT_EQ(query->GetMessageRecords()[0].context.toUtf8(),
-              "//" + Word(OVRAStr::ApplyElement) + "/" + PARENT + "/" + Word(OVRAStr::CubeItemElement));
+              "//" + word(OVRAStr::ApplyElement) + "/" + PARENT + "/" + word(OVRAStr::CubeItemElement));
 }
 
 TEST_F(EncodeApplyTest, FaultyApplicationsYieldNothing) {

@@ -1,6 +1,6 @@
 // What the query tests share: a query whose request reading they drive, a member derived
-// as an adapter derives it, a host configuration installed for one test, and the host
-// exception an action raises.
+// as an adapter derives it, a host configuration installed for one test, the host
+// exception an action raises, and the kinds of a dependency-flag map as letters.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "host/HXWConfiguration.h"
 #include "host/HXWDispatcher.h"
 #include "query/OVRAQuery.h"
+#include "query/OVRAQueryDimFlag.h"
 #include "support/MemberDoubles.h"
 #include "support/RaisedError.h"
 #include "support/TestConnection.h"
@@ -27,6 +28,13 @@ namespace querytest {
 //! The string-table text of `id`.
 inline std::string word(uint32_t id) {
     return VOSKI18Nres::getString(id).toUtf8();
+}
+
+//! The kinds of a flag map as letters, "UDR" for U, D and R, one per unit.
+inline std::string Kinds(const OVRAQueryDimFlag& flags) {
+    std::string text;
+    for (const OVRAQueryDimFlagDetail& entry : flags.Entries()) text += "UDR"[entry.kind];
+    return text;
 }
 
 //! The provider whose configuration the tests install.
